@@ -1,0 +1,24 @@
+# Set-up, build and test on Debian 12. Every target first installs what is missing.
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+CMAKE_GEN  ?= -G Ninja
+
+.PHONY: all deps build test clean
+
+all: build
+
+deps:
+	@tools/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD)
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j4
+	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DWP_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) --target unit_tests
+	ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j4
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

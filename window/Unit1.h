@@ -1,0 +1,47 @@
+// The program's one window unit: the shared character, the key rule of the
+// one-character input field, the cipher procedure that gets its character as
+// a value parameter, and the actions of the cipher and reset buttons.
+//
+// The actions reach the input field only through InputField, so that they
+// can run against the real Edit1 as well as against a test double.
+#pragma once
+
+#include "ui/CodePage.h"
+
+// The three operations the handlers may use on the input field.
+class InputField {
+public:
+    // The field's text; empty for an empty field.
+    virtual AnsiString ReadText() const = 0;
+    // Replaces the text. Does nothing, and raises no change, when it is equal.
+    virtual void SetText(const AnsiString& text) = 0;
+    // Does nothing when the field already has that state.
+    virtual void SetEnabled(bool enabled) = 0;
+
+protected:
+    ~InputField() = default;
+};
+
+// The character the lesson is about. Starts as code 0 and lives for the whole run.
+extern Character CurrentChar;
+
+// One Caesar step on its own copy of the character. By value on purpose: the
+// caller's variable, and so the field, keep the letter.
+void CaesarShift(Character C);
+
+// What TForm1's handlers do, over the field.
+namespace Unit1 {
+
+// Accepts Backspace and "A" to "Z": the character becomes CurrentChar and the
+// field locks. Any other key is swallowed (set to code 0).
+void Edit1KeyPress(InputField& field, Character& Key);
+
+// "Cäsar-Chiffre": reads the field's character into CurrentChar, hands it to
+// CaesarShift and writes CurrentChar back, which leaves the field as it was.
+void Button1Click(InputField& field);
+
+// "Abbrechen" and "Wiederholen": empty the field and unlock it.
+void BitBtn2Click(InputField& field);
+void BitBtn3Click(InputField& field);
+
+} // namespace Unit1
