@@ -1,6 +1,9 @@
 #include "window/Unit1.h"
 
+#include "ui/DescriptionReader.h"
+
 Character CurrentChar = 0;
+TForm1* Form1 = nullptr;
 
 namespace {
 
@@ -49,3 +52,74 @@ void BitBtn2Click(InputField& field) { ResetField(field); }
 void BitBtn3Click(InputField& field) { ResetField(field); }
 
 } // namespace Unit1
+
+namespace {
+
+// The three field operations on Edit1. Texts are compared as the handlers see
+// them, in code page 1252, so writing back what was read never touches the field.
+class Edit1Field final : public InputField {
+public:
+    explicit Edit1Field(TEdit& edit) : edit_(edit) {}
+
+    AnsiString ReadText() const override { return CodePage::fromQString(edit_.Text()); }
+    void SetText(const AnsiString& text) override {
+        if (text == ReadText())
+            return;
+        edit_.SetText(CodePage::toQString(text));
+    }
+    void SetEnabled(bool enabled) override { edit_.SetEnabled(enabled); }
+
+private:
+    TEdit& edit_;
+};
+
+} // namespace
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+    ReadDescription(QStringLiteral(":/window/Unit1.json"),
+                    {QStringLiteral("TForm1"),
+                     {
+                         Field("Panel1", Panel1),
+                         Field("GroupBox1", GroupBox1),
+                         Field("Button1", Button1),
+                         Field("BitBtn1", BitBtn1),
+                         Field("BitBtn2", BitBtn2),
+                         Field("BitBtn3", BitBtn3),
+                         Field("StaticText1", StaticText1),
+                         Field("StaticText2", StaticText2),
+                         Field("GroupBox2", GroupBox2),
+                         Field("Edit1", Edit1),
+                         Field("StaticText3", StaticText3),
+                         Field("StaticText8", StaticText8),
+                     },
+                     {
+                         {QStringLiteral("BitBtn2Click"),
+                          TNotifyEvent([this](TObject* s) { BitBtn2Click(s); })},
+                         {QStringLiteral("BitBtn3Click"),
+                          TNotifyEvent([this](TObject* s) { BitBtn3Click(s); })},
+                         {QStringLiteral("Button1Click"),
+                          TNotifyEvent([this](TObject* s) { Button1Click(s); })},
+                         {QStringLiteral("Edit1KeyPress"),
+                          TKeyPressEvent([this](TObject* s, Character& k) { Edit1KeyPress(s, k); })},
+                     }});
+}
+
+void TForm1::BitBtn2Click(TObject* /*Sender*/) {
+    Edit1Field field(*Edit1);
+    Unit1::BitBtn2Click(field);
+}
+
+void TForm1::BitBtn3Click(TObject* /*Sender*/) {
+    Edit1Field field(*Edit1);
+    Unit1::BitBtn3Click(field);
+}
+
+void TForm1::Button1Click(TObject* /*Sender*/) {
+    Edit1Field field(*Edit1);
+    Unit1::Button1Click(field);
+}
+
+void TForm1::Edit1KeyPress(TObject* /*Sender*/, Character& Key) {
+    Edit1Field field(*Edit1);
+    Unit1::Edit1KeyPress(field, Key);
+}

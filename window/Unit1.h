@@ -7,6 +7,13 @@
 #pragma once
 
 #include "ui/CodePage.h"
+#include "ui/TBitBtn.h"
+#include "ui/TButton.h"
+#include "ui/TEdit.h"
+#include "ui/TForm.h"
+#include "ui/TGroupBox.h"
+#include "ui/TPanel.h"
+#include "ui/TStaticText.h"
 
 // The three operations the handlers may use on the input field.
 class InputField {
@@ -45,3 +52,30 @@ void BitBtn2Click(InputField& field);
 void BitBtn3Click(InputField& field);
 
 } // namespace Unit1
+
+// The program's one window, built from its description Unit1.json.
+class TForm1 : public TForm {
+public:
+    TPanel* Panel1 = nullptr;
+    TGroupBox* GroupBox1 = nullptr;
+    TButton* Button1 = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
+    TBitBtn* BitBtn2 = nullptr;
+    TBitBtn* BitBtn3 = nullptr;
+    TStaticText* StaticText1 = nullptr;
+    TStaticText* StaticText2 = nullptr;
+    TGroupBox* GroupBox2 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TStaticText* StaticText3 = nullptr;
+    TStaticText* StaticText8 = nullptr;
+
+    void BitBtn2Click(TObject* Sender);
+    void BitBtn3Click(TObject* Sender);
+    void Button1Click(TObject* Sender);
+    void Edit1KeyPress(TObject* Sender, Character& Key);
+
+    // Reads the description; throws DescriptionError when it is broken.
+    explicit TForm1(TComponent* AOwner);
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,262 @@
+// The description reader on the real description and on broken copies of it:
+// every error names the description, the control and the property, and a
+// broken description leaves no control on the form.
+#include "FormFixture.h"
+
+#include "ui/DescriptionReader.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+
+#include <functional>
+
+namespace {
+
+// A form with the same fields and handlers as the real one, reading any text.
+class ProbeForm : public TForm {
+public:
+    TPanel* Panel1 = nullptr;
+    TGroupBox* GroupBox1 = nullptr;
+    TButton* Button1 = nullptr;
+    TBitBtn* BitBtn1 = nullptr;
+    TBitBtn* BitBtn2 = nullptr;
+    TBitBtn* BitBtn3 = nullptr;
+    TStaticText* StaticText1 = nullptr;
+    TStaticText* StaticText2 = nullptr;
+    TGroupBox* GroupBox2 = nullptr;
+    TEdit* Edit1 = nullptr;
+    TStaticText* StaticText3 = nullptr;
+    TStaticText* StaticText8 = nullptr;
+
+    ProbeForm() : TForm(nullptr) {}
+
+    void Read(const QByteArray& text) {
+        const TNotifyEvent click = [](TObject*) {};
+        const TKeyPressEvent key = [](TObject*, Character&) {};
+        ReadDescriptionText(*this, text, QStringLiteral("Unit1.json"),
+                            {QStringLiteral("TForm1"),
+                             {Field("Panel1", Panel1), Field("GroupBox1", GroupBox1),
+                              Field("Button1", Button1), Field("BitBtn1", BitBtn1),
+                              Field("BitBtn2", BitBtn2), Field("BitBtn3", BitBtn3),
+                              Field("StaticText1", StaticText1), Field("StaticText2", StaticText2),
+                              Field("GroupBox2", GroupBox2), Field("Edit1", Edit1),
+                              Field("StaticText3", StaticText3), Field("StaticText8", StaticText8)},
+                             {{QStringLiteral("BitBtn2Click"), click},
+                              {QStringLiteral("BitBtn3Click"), click},
+                              {QStringLiteral("Button1Click"), click},
+                              {QStringLiteral("Edit1KeyPress"), key}}});
+    }
+};
+
+QJsonObject RealDescription() {
+    QFile file(QStringLiteral(":/window/Unit1.json"));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("the real description is missing");
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+using Edit = std::function<void(QJsonObject&)>;
+
+// The description with one control (or the form, for "Form1") changed.
+QJsonObject Changed(QJsonObject node, const QString& name, const Edit& edit) {
+    if (node.value(QStringLiteral("name")).toString() == name) {
+        edit(node);
+        return node;
+    }
+    if (node.contains(QStringLiteral("controls"))) {
+        QJsonArray children;
+        for (const QJsonValue& child : node.value(QStringLiteral("controls")).toArray())
+            children.append(Changed(child.toObject(), name, edit));
+        node.insert(QStringLiteral("controls"), children);
+    }
+    return node;
+}
+
+Edit Set(const char* key, const QJsonValue& value) {
+    return [key, value](QJsonObject& o) { o.insert(QString::fromLatin1(key), value); };
+}
+
+Edit SetFontKey(const char* key, const QJsonValue& value) {
+    return [key, value](QJsonObject& o) {
+        QJsonObject font = o.value(QStringLiteral("Font")).toObject();
+        font.insert(QString::fromLatin1(key), value);
+        o.insert(QStringLiteral("Font"), font);
+    };
+}
+
+Edit RemoveChild(const char* childName) {
+    return [childName](QJsonObject& o) {
+        QJsonArray kept;
+        for (const QJsonValue& c : o.value(QStringLiteral("controls")).toArray())
+            if (c.toObject().value(QStringLiteral("name")).toString() != QLatin1String(childName))
+                kept.append(c);
+        o.insert(QStringLiteral("controls"), kept);
+    };
+}
+
+QByteArray Text(const QJsonObject& o) { return QJsonDocument(o).toJson(); }
+
+} // namespace
+
+class DescriptionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theRealDescriptionReadsThroughTheSamePath() {
+        ProbeForm form;
+        form.Read(Text(RealDescription()));
+        QCOMPARE(form.Components().size(), std::size_t(12));
+        QVERIFY(form.Edit1 && form.StaticText8);
+        QCOMPARE(form.Name(), QStringLiteral("Form1"));
+    }
+
+    void brokenDescriptions_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("error");
+        const QJsonObject real = RealDescription();
+        const auto row = [&](const char* what, const char* control, const Edit& edit,
+                             const char* error) {
+            QTest::newRow(what) << Text(Changed(real, QString::fromLatin1(control), edit))
+                                << QString::fromUtf8(error);
+        };
+        row("unknown class", "Button1", Set("class", QStringLiteral("TFoo")),
+            "Unit1.json: Button1: class: unknown class \"TFoo\"");
+        row("the form's own class is not a control class", "Button1",
+            Set("class", QStringLiteral("TForm")), "Unit1.json: Button1: class: unknown class \"TForm\"");
+        row("wrong form class", "Form1", Set("class", QStringLiteral("TForm2")),
+            "Unit1.json: Form1: class: the form is a TForm1, not a TForm2");
+        row("unknown property", "Panel1", Set("Captoin", QStringLiteral("x")),
+            "Unit1.json: Panel1: Captoin: TPanel has no such property");
+        row("an edit has Text, not Caption", "Edit1", Set("Caption", QStringLiteral("x")),
+            "Unit1.json: Edit1: Caption: TEdit has no such property");
+        row("form property on a control", "Button1", Set("Icon", QStringLiteral("wristwatch")),
+            "Unit1.json: Button1: Icon: TButton has no such property");
+        row("unknown handler", "Button1", Set("OnClick", QStringLiteral("Button9Click")),
+            "Unit1.json: Button1: OnClick: no handler named \"Button9Click\"");
+        row("handler of the wrong kind", "Button1", Set("OnClick", QStringLiteral("Edit1KeyPress")),
+            "Unit1.json: Button1: OnClick: handler \"Edit1KeyPress\" does not take this event");
+        row("click handler for a key press", "Edit1", Set("OnKeyPress", QStringLiteral("Button1Click")),
+            "Unit1.json: Edit1: OnKeyPress: handler \"Button1Click\" does not take this event");
+        row("unknown kind", "BitBtn1", Set("Kind", QStringLiteral("bkFoo")),
+            "Unit1.json: BitBtn1: Kind: unknown value \"bkFoo\"");
+        row("number as text", "Panel1", Set("Left", QStringLiteral("8")),
+            "Unit1.json: Panel1: Left: expected a whole number");
+        row("fraction", "GroupBox1", Set("Width", 12.5),
+            "Unit1.json: GroupBox1: Width: expected a whole number");
+        row("number out of range", "GroupBox1", Set("Top", 1e12),
+            "Unit1.json: GroupBox1: Top: expected a whole number");
+        row("text as number", "Button1", Set("Caption", 7),
+            "Unit1.json: Button1: Caption: expected a text");
+        row("unknown colour", "Form1", Set("Color", QStringLiteral("clPink")),
+            "Unit1.json: Form1: Color: unknown colour \"clPink\"");
+        row("MaxLength as boolean", "Edit1", Set("MaxLength", true),
+            "Unit1.json: Edit1: MaxLength: expected a whole number");
+        row("font with an unknown key", "StaticText1", SetFontKey("Size", 16),
+            "Unit1.json: StaticText1: Font: Size: unknown property");
+        row("font style unknown", "StaticText2", SetFontKey("Style", QJsonArray{QStringLiteral("fsShadow")}),
+            "Unit1.json: StaticText2: Font: Style: unknown value \"fsShadow\"");
+        row("font charset unknown", "Form1", SetFontKey("Charset", QStringLiteral("KLINGON_CHARSET")),
+            "Unit1.json: Form1: Font: Charset: unknown value \"KLINGON_CHARSET\"");
+        row("font as text", "StaticText8", Set("Font", QStringLiteral("Arial")),
+            "Unit1.json: StaticText8: Font: expected a font object");
+        row("missing picture", "Form1", Set("Icon", QStringLiteral("sundial")),
+            "Unit1.json: Form1: Icon: no picture named \"sundial\"");
+        row("picture name that is a path", "Form1", Set("Icon", QStringLiteral("../window/Unit1")),
+            "Unit1.json: Form1: Icon: expected a picture name");
+        row("controls on a button", "Button1", Set("controls", QJsonArray{}),
+            "Unit1.json: Button1: controls: TButton cannot hold controls");
+        row("a control that is not an object", "GroupBox1", Set("controls", QJsonArray{3}),
+            "Unit1.json: GroupBox1.controls[0]: expected a control object");
+        row("second component of a name", "BitBtn3", Set("name", QStringLiteral("bitbtn2")),
+            "Unit1.json: bitbtn2: name: a second component of this name");
+        row("no name", "StaticText3", [](QJsonObject& o) { o.remove(QStringLiteral("name")); },
+            "Unit1.json: GroupBox2.controls[1]: name: expected a name made of letters, digits and _");
+        row("a field's control missing", "Panel1", RemoveChild("StaticText8"),
+            "Unit1.json: StaticText8: the form's field has no control in the description");
+        row("a field's control of another class", "StaticText3", Set("class", QStringLiteral("TPanel")),
+            "Unit1.json: StaticText3: class: the form's field needs a TStaticText, the description has a TPanel");
+        QTest::newRow("not JSON") << QByteArray("{\n  \"class\": \"TForm1\",\n  \"name\" \"Form1\"\n}")
+                                  << QStringLiteral("Unit1.json: line 3, column 11: missing name separator");
+        QTest::newRow("not an object") << QByteArray("[1, 2]")
+                                       << QStringLiteral("Unit1.json: expected the form as one object");
+    }
+
+    void brokenDescriptions() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, error);
+        ProbeForm form;
+        const TColor colourBefore = form.Color();
+        try {
+            form.Read(text);
+            QFAIL("the broken description was read");
+        } catch (const DescriptionError& e) {
+            QCOMPARE(e.Message(), error);
+        }
+        // Nothing of it was built.
+        QVERIFY(form.Components().empty());
+        QVERIFY(form.Controls().empty());
+        QVERIFY(form.Edit1 == nullptr && form.Panel1 == nullptr);
+        QCOMPARE(form.Caption(), QString());
+        QCOMPARE(form.Color(), colourBefore);
+    }
+
+    void aNameNeverBecomesAText() {
+        // Neither Panel1 nor Edit1 stores a text; their names must not show instead.
+        FormAt form;
+        QCOMPARE(form->Panel1->Caption(), QString());
+        QCOMPARE(form->Edit1->Text(), QString());
+        QCOMPARE(form->Edit1->LineEdit()->text(), QString());
+    }
+
+    void editFieldOperationsDoNothingWhenNothingChanges() {
+        FormAt form;
+        QSignalSpy changes(form->Edit1->LineEdit(), &QLineEdit::textChanged);
+        form->Edit1->SetText(QString());
+        QCOMPARE(changes.count(), 0);
+        form->Edit1->SetText(QStringLiteral("K"));
+        form->Edit1->SetText(QStringLiteral("K"));
+        QCOMPARE(changes.count(), 1);
+        // The cipher writes back what it read: the field is not touched.
+        form->Button1->Button()->click();
+        QCOMPARE(changes.count(), 1);
+        QCOMPARE(CurrentChar, 'K');
+    }
+
+    void clicksReachTheirHandlers() {
+        FormAt form;
+        form.show();
+        // A letter through the key rule: accepted and locked.
+        QVERIFY(form->Edit1->KeyPress('K'));
+        QCOMPARE(form->Edit1->Text(), QStringLiteral("K"));
+        QVERIFY(!form->Edit1->Enabled());
+        QCOMPARE(CurrentChar, 'K');
+        QVERIFY(!form->Edit1->KeyPress('k') || form->Edit1->Text() == QStringLiteral("K"));
+
+        QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
+        QCOMPARE(form->Edit1->Text(), QStringLiteral("K"));
+        QCOMPARE(CurrentChar, 'K');
+
+        QTest::mouseClick(form->BitBtn2->Widget(), Qt::LeftButton);
+        QCOMPARE(form->Edit1->Text(), QString());
+        QVERIFY(form->Edit1->Enabled());
+
+        QVERIFY(form->Edit1->KeyPress(8));
+        QVERIFY(!form->Edit1->Enabled());
+        QTest::mouseClick(form->BitBtn3->Widget(), Qt::LeftButton);
+        QVERIFY(form->Edit1->Enabled());
+        QCOMPARE(CurrentChar, 8);
+
+        // The close kind closes the window by itself.
+        QVERIFY(form->Widget()->isVisible());
+        QTest::mouseClick(form->BitBtn1->Widget(), Qt::LeftButton);
+        QVERIFY(!form->Widget()->isVisible());
+    }
+};
+
+QTEST_MAIN(DescriptionTest)
+#include "test_description.moc"

@@ -1,0 +1,49 @@
+// Reads a form's description (JSON, compiled in as a resource) into the form:
+// the controls, their properties and the bindings of their events to the
+// form's handlers, and the form's fields set to the controls they name.
+//
+// The whole description is checked before anything is created, so a broken
+// one leaves the form as it was. Errors name the description, the control
+// and the property.
+#pragma once
+
+#include "ui/ClassRegistry.h"
+
+#include <QString>
+
+#include <functional>
+#include <stdexcept>
+#include <vector>
+
+class TForm;
+
+class DescriptionError : public std::runtime_error {
+public:
+    explicit DescriptionError(const QString& message);
+    QString Message() const { return QString::fromUtf8(what()); }
+};
+
+// A field of the form that must receive the control of this name and class.
+struct FieldBinding {
+    QString name;
+    const ClassInfo* classInfo;
+    std::function<void(TComponent*)> store;
+};
+
+template <class T> FieldBinding Field(const char* name, T*& field) {
+    return {QString::fromLatin1(name), &ClassRegistry::ClassOf<T>(),
+            [&field](TComponent* c) { field = static_cast<T*>(c); }};
+}
+
+struct FormBindings {
+    // The form's own class, as the description's top object names it.
+    QString className;
+    std::vector<FieldBinding> fields;
+    std::vector<NamedHandler> handlers;
+};
+
+// Parses and checks the description, then builds it into the form.
+void ReadDescription(TForm& form, const QString& resourcePath, const FormBindings& bindings);
+// The same from text, for descriptions that are not resources; origin names it in errors.
+void ReadDescriptionText(TForm& form, const QByteArray& text, const QString& origin,
+                         const FormBindings& bindings);

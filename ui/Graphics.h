@@ -1,0 +1,67 @@
+// Colours, fonts and text metrics of the classic desktop, mapped onto Qt.
+//
+// Colours are 0x00BBGGRR values or, with the top bit set, an index into the
+// system colour scheme. Fonts are named as the descriptions name them and
+// resolved here to installed fonts with the same metrics.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPalette>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+class QStyle;
+
+using TColor = std::uint32_t;
+
+inline constexpr TColor SystemColorFlag = 0x80000000u;
+
+// Fixed colours.
+inline constexpr TColor clBlack = 0x000000, clMaroon = 0x000080, clGreen = 0x008000,
+                        clOlive = 0x008080, clNavy = 0x800000, clPurple = 0x800080,
+                        clTeal = 0x808000, clGray = 0x808080, clSilver = 0xC0C0C0,
+                        clRed = 0x0000FF, clLime = 0x00FF00, clYellow = 0x00FFFF,
+                        clBlue = 0xFF0000, clFuchsia = 0xFF00FF, clAqua = 0xFFFF00,
+                        clWhite = 0xFFFFFF;
+
+// System colours, by their index in the scheme.
+inline constexpr TColor clWindow = SystemColorFlag | 5, clWindowText = SystemColorFlag | 8,
+                        clHighlight = SystemColorFlag | 13, clHighlightText = SystemColorFlag | 14,
+                        clBtnFace = SystemColorFlag | 15, clBtnShadow = SystemColorFlag | 16,
+                        clGrayText = SystemColorFlag | 17, clBtnText = SystemColorFlag | 18,
+                        clBtnHighlight = SystemColorFlag | 20, cl3DDkShadow = SystemColorFlag | 21,
+                        cl3DLight = SystemColorFlag | 22;
+
+namespace Graphics {
+
+QColor ToQColor(TColor color);
+std::optional<TColor> ColorFromName(const QString& name);
+
+// Windows-style arithmetic: a * b / c, rounded half away from zero.
+int MulDiv(int a, int b, int c);
+
+// The installed font that stands in for a font name (same metrics), or the name itself.
+QString FontSubstitute(const QString& name);
+
+// The height of a text line in this font as the classic desktop measures it:
+// ascent and descent each rounded up. 13 for the 11-pixel window font.
+int TextHeight(const QFont& font);
+int TextWidth(const QFont& font, const QString& text);
+
+// A caption without its accelerator marks: "S&chließen" -> "Schließen", "&&" -> "&".
+QString StripAccelerator(const QString& caption);
+
+// The classic scheme as a Qt palette, and the style that draws bevels and frames.
+const QPalette& ClassicPalette();
+QStyle* ClassicStyle();
+
+// A button picture with its background (the colour of its bottom-left pixel) made transparent.
+QImage TransparentGlyph(const QImage& picture);
+// The same picture as the classic desktop shows it on a disabled button.
+QImage DisabledGlyph(const QImage& transparentPicture);
+
+} // namespace Graphics

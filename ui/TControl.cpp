@@ -1,0 +1,168 @@
+#include "ui/TControl.h"
+
+#include "ui/TForm.h"
+
+#include <algorithm>
+
+TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), FWidget(widget) {
+    FWidget->setStyle(Graphics::ClassicStyle());
+    FWidget->setAutoFillBackground(true);
+    ApplyFont(FFont);
+    ApplyColors();
+}
+
+TControl::~TControl() {
+    while (!FControls.empty())
+        delete FControls.back(); // unlinks itself from FControls
+    if (FParent) {
+        auto& siblings = FParent->FControls;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    delete FWidget.data();
+}
+
+void TControl::SetParent(TControl* parent) {
+    if (parent == FParent)
+        return;
+    if (FParent) {
+        auto& siblings = FParent->FControls;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+    }
+    FParent = parent;
+    if (!FParent) {
+        FWidget->setParent(nullptr);
+        return;
+    }
+    FTabOrder = static_cast<int>(FParent->FControls.size());
+    FParent->FControls.push_back(this);
+    FWidget->setParent(FParent->ClientWidget());
+    if (FParentFont)
+        ApplyFont(FParent->FFont);
+    ApplyBounds();
+    FWidget->setVisible(FVisible);
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    FLeft = left;
+    FTop = top;
+    FWidth = std::max(0, width);
+    FHeight = std::max(0, height);
+    ApplyBounds();
+}
+
+void TControl::ApplyBounds() {
+    FWidget->setGeometry(FLeft, FTop, FWidth, FHeight);
+    if (FParent)
+        FParent->ChildBoundsChanged();
+}
+
+void TControl::ChangeScale(int m, int d) {
+    using Graphics::MulDiv;
+    const int left = MulDiv(FLeft, m, d);
+    const int top = MulDiv(FTop, m, d);
+    SetBounds(left, top, MulDiv(FLeft + FWidth, m, d) - left, MulDiv(FTop + FHeight, m, d) - top);
+    if (!FParentFont) {
+        TFont font = FFont;
+        font.SetSize(MulDiv(font.Size(), m, d));
+        ApplyFont(font);
+    }
+    for (TControl* child : FControls)
+        child->ChangeScale(m, d);
+}
+
+void TControl::SetText(const QString& text) {
+    if (text == GetText())
+        return;
+    StoreText(text);
+    UpdateAccessibleName();
+    TextChanged();
+    FWidget->update();
+}
+
+void TControl::StoreText(const QString& text) { FCaption = text; }
+
+void TControl::SetFont(const TFont& font) {
+    FParentFont = false;
+    ApplyFont(font);
+}
+
+void TControl::SetParentFont(bool parentFont) {
+    FParentFont = parentFont;
+    if (FParentFont && FParent)
+        ApplyFont(FParent->FFont);
+}
+
+void TControl::ApplyFont(const TFont& font) {
+    FFont = font;
+    FWidget->setFont(FFont.ToQFont());
+    ApplyColors();
+    FontChanged();
+    for (TControl* child : FControls) {
+        if (child->FParentFont)
+            child->ApplyFont(FFont);
+    }
+}
+
+void TControl::SetColor(TColor color) {
+    FColor = color;
+    ApplyColors();
+}
+
+void TControl::ApplyColors() {
+    QPalette palette = Graphics::ClassicPalette();
+    const QColor background = Graphics::ToQColor(FColor);
+    const QColor text = Graphics::ToQColor(FFont.Color);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::Window, background);
+        palette.setColor(group, QPalette::WindowText, text);
+        palette.setColor(group, QPalette::ButtonText, text);
+        palette.setColor(group, QPalette::Text, text);
+    }
+    FWidget->setPalette(palette);
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled == FEnabled)
+        return;
+    FEnabled = enabled;
+    FWidget->setEnabled(enabled);
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible == FVisible)
+        return;
+    FVisible = visible;
+    if (FParent)
+        FWidget->setVisible(visible);
+}
+
+bool TControl::Showing() const {
+    for (const TControl* c = this; c; c = c->FParent) {
+        if (!c->FVisible || !c->FEnabled)
+            return false;
+    }
+    return true;
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* c = this;
+    while (c->FParent)
+        c = c->FParent;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+void TControl::SetName(const QString& name) {
+    TComponent::SetName(name);
+    FWidget->setObjectName(name);
+    UpdateAccessibleName();
+}
+
+void TControl::UpdateAccessibleName() {
+    const QString caption = Graphics::StripAccelerator(GetText());
+    FWidget->setAccessibleName(caption.isEmpty() ? Name() : caption);
+}

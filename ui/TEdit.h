@@ -1,0 +1,42 @@
+// A single-line text field with a sunken edge, its height following its font,
+// and a limit on the length of its text.
+//
+// Characters reach it through KeyPress, which gives OnKeyPress the chance to
+// let each one through or swallow it before the field inserts it.
+#pragma once
+
+#include "ui/TControl.h"
+
+class QLineEdit;
+
+class TEdit : public TControl {
+public:
+    explicit TEdit(TComponent* AOwner);
+
+    // 0 means no limit.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int maxLength);
+
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnChange;
+
+    // Offers a character to OnKeyPress, then lets the field process what is left
+    // of it. Returns false when the character was swallowed.
+    bool KeyPress(Character key);
+
+    void Loaded() override;
+    void ChangeScale(int m, int d) override;
+    void SetBounds(int left, int top, int width, int height) override;
+
+    QLineEdit* LineEdit() const;
+
+protected:
+    QString GetText() const override;
+    void StoreText(const QString& text) override;
+    void FontChanged() override;
+
+private:
+    int FontHeight() const;
+
+    int FMaxLength = 0;
+};

@@ -1,0 +1,158 @@
+#include "ui/TForm.h"
+
+#include "ui/DescriptionReader.h"
+#include "ui/TScreen.h"
+
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
+
+// The top-level window of a form: reports the window system's moves and resizes.
+class FormWindow final : public QWidget {
+public:
+    TForm* form = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        QWidget::resizeEvent(e);
+        if (form)
+            form->WindowGeometryChanged();
+    }
+    void moveEvent(QMoveEvent* e) override {
+        QWidget::moveEvent(e);
+        if (form)
+            form->WindowGeometryChanged();
+    }
+};
+
+namespace {
+
+// The classic sizeable frame: 4 pixels round, and a 19-pixel title bar above.
+constexpr QMargins ClassicFrame(4, 23, 4, 4);
+
+} // namespace
+
+TForm::TForm(TComponent* AOwner)
+    : TControl(AOwner, new FormWindow), FWindow(static_cast<FormWindow*>(Widget())),
+      FScrollArea(new QScrollArea(FWindow)), FCanvas(new QWidget) {
+    FVisible = false;
+    SetTabStop(false);
+    FWindow->form = this;
+    FWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+
+    FScrollArea->setStyle(Graphics::ClassicStyle());
+    FScrollArea->horizontalScrollBar()->setStyle(Graphics::ClassicStyle());
+    FScrollArea->verticalScrollBar()->setStyle(Graphics::ClassicStyle());
+    FScrollArea->setFrameShape(QFrame::NoFrame);
+    FScrollArea->setWidgetResizable(true);
+    FScrollArea->setFocusPolicy(Qt::NoFocus);
+    FScrollArea->setWidget(FCanvas);
+    FCanvas->setAutoFillBackground(true);
+    FCanvas->setFocusPolicy(Qt::NoFocus);
+    SetAutoScroll(true);
+}
+
+TForm::~TForm() {
+    FWindow->form = nullptr;
+}
+
+QWidget* TForm::ClientWidget() const { return FCanvas; }
+
+QString TForm::GetText() const { return FWindow->windowTitle(); }
+
+void TForm::StoreText(const QString& text) { FWindow->setWindowTitle(text); }
+
+void TForm::SetIcon(const QIcon& icon) {
+    FIcon = icon;
+    FWindow->setWindowIcon(icon);
+}
+
+void TForm::SetAutoScroll(bool v) {
+    FAutoScroll = v;
+    const Qt::ScrollBarPolicy policy = v ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+    FScrollArea->setHorizontalScrollBarPolicy(policy);
+    FScrollArea->setVerticalScrollBarPolicy(policy);
+    UpdateScrollRange();
+}
+
+QMargins TForm::FrameMargins() const {
+    // Once the window system has framed the window, its frame is the truth.
+    if (FWindow->isVisible() && FWindow->windowHandle()) {
+        const QMargins real = FWindow->windowHandle()->frameMargins();
+        if (!real.isNull())
+            return real;
+    }
+    return ClassicFrame;
+}
+
+int TForm::ClientWidth() const { return FWindow->width(); }
+int TForm::ClientHeight() const { return FWindow->height(); }
+
+void TForm::ApplyBounds() {
+    const QMargins frame = FrameMargins();
+    FApplyingBounds = true;
+    FWindow->move(FLeft, FTop);
+    FWindow->resize(std::max(0, FWidth - frame.left() - frame.right()),
+                    std::max(0, FHeight - frame.top() - frame.bottom()));
+    FScrollArea->setGeometry(FWindow->rect());
+    FApplyingBounds = false;
+}
+
+void TForm::WindowGeometryChanged() {
+    FScrollArea->setGeometry(FWindow->rect());
+    if (FApplyingBounds || !FWindow->isVisible())
+        return;
+    const QMargins frame = FrameMargins();
+    const QRect outer = FWindow->frameGeometry();
+    FLeft = outer.left();
+    FTop = outer.top();
+    FWidth = FWindow->width() + frame.left() + frame.right();
+    FHeight = FWindow->height() + frame.top() + frame.bottom();
+}
+
+void TForm::ChildBoundsChanged() { UpdateScrollRange(); }
+
+void TForm::UpdateScrollRange() {
+    int right = 0;
+    int bottom = 0;
+    if (FAutoScroll) {
+        for (const TControl* c : Controls()) {
+            if (!c->Visible())
+                continue;
+            right = std::max(right, c->Left() + c->Width());
+            bottom = std::max(bottom, c->Top() + c->Height());
+        }
+    }
+    FCanvas->setMinimumSize(right, bottom);
+}
+
+void TForm::SetVisible(bool visible) {
+    FVisible = visible;
+    FWindow->setVisible(visible);
+}
+
+void TForm::Close() { FWindow->close(); }
+
+void TForm::ReadDescription(const QString& resourcePath, const FormBindings& bindings) {
+    ::ReadDescription(*this, resourcePath, bindings);
+    ScaleToScreen();
+}
+
+void TForm::ScaleToScreen() {
+    if (!FScaled)
+        return;
+    using Graphics::MulDiv;
+    const int ppi = TScreen::PixelsPerInch();
+    if (ppi != FPixelsPerInch && MulDiv(8, ppi, 72) != 11) {
+        TFont font = Font();
+        font.Height = MulDiv(font.Height, ppi, FPixelsPerInch);
+        SetFont(font);
+    }
+    const int measured = Graphics::TextHeight(Font().ToQFont());
+    if (measured == FTextHeight)
+        return;
+    for (TControl* child : Controls())
+        child->ChangeScale(measured, FTextHeight);
+}

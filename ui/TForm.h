@@ -1,0 +1,77 @@
+// A window built from its description: the controls, their places and
+// handlers, scaled once to the screen's density, with scroll bars while the
+// client area is smaller than the controls.
+//
+// Left, Top, Width and Height are the window's outer place and size, frame
+// included; the controls are placed in the client area.
+#pragma once
+
+#include "ui/TControl.h"
+
+#include <QIcon>
+
+class QScrollArea;
+class FormWindow;
+struct FormBindings;
+
+class TForm : public TControl {
+public:
+    explicit TForm(TComponent* AOwner);
+    ~TForm() override;
+
+    const QIcon& Icon() const { return FIcon; }
+    void SetIcon(const QIcon& icon);
+
+    // The density and the text height of the window font that the description was made at.
+    int PixelsPerInch() const { return FPixelsPerInch; }
+    void SetPixelsPerInch(int v) { FPixelsPerInch = v; }
+    int DesignTextHeight() const { return FTextHeight; }
+    void SetDesignTextHeight(int v) { FTextHeight = v; }
+    bool Scaled() const { return FScaled; }
+    void SetScaled(bool v) { FScaled = v; }
+    bool KeyPreview() const { return FKeyPreview; }
+    void SetKeyPreview(bool v) { FKeyPreview = v; }
+    bool AutoScroll() const { return FAutoScroll; }
+    void SetAutoScroll(bool v);
+
+    int ClientWidth() const;
+    int ClientHeight() const;
+    // The outer frame the window system puts round the client area.
+    QMargins FrameMargins() const;
+
+    void SetVisible(bool visible) override;
+    void Show() { SetVisible(true); }
+    // Closes the window. Nothing asks, nothing can refuse.
+    void Close();
+
+    QWidget* ClientWidget() const override;
+    QScrollArea* ScrollArea() const { return FScrollArea; }
+
+protected:
+    // Reads the description into this form: throws DescriptionError, and then
+    // no control of the description is left on the form.
+    void ReadDescription(const QString& resourcePath, const FormBindings& bindings);
+
+    QString GetText() const override;
+    void StoreText(const QString& text) override;
+    void ApplyBounds() override;
+    void ChildBoundsChanged() override;
+
+private:
+    friend class FormWindow;
+    void ScaleToScreen();
+    void UpdateScrollRange();
+    // The window system moved or resized the window.
+    void WindowGeometryChanged();
+
+    FormWindow* FWindow;
+    QScrollArea* FScrollArea;
+    QWidget* FCanvas;
+    QIcon FIcon;
+    int FPixelsPerInch = 96;
+    int FTextHeight = 13;
+    bool FScaled = true;
+    bool FKeyPreview = false;
+    bool FAutoScroll = true;
+    bool FApplyingBounds = false;
+};
