@@ -151,10 +151,7 @@ TForm* TControl::ParentForm() const {
     return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
 
-void TControl::Click() {
-    if (OnClick)
-        OnClick(this);
-}
+void TControl::Click() { CallHandler(OnClick, this); }
 
 void TControl::SetName(const QString& name) {
     TComponent::SetName(name);

@@ -39,8 +39,7 @@ TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, new EditWidget) {
     LineEdit()->setMaxLength(NoLimit);
     QObject::connect(LineEdit(), &QLineEdit::textChanged, LineEdit(), [this] {
         UpdateAccessibleName();
-        if (OnChange)
-            OnChange(this);
+        CallHandler(OnChange, this);
     });
     SetBounds(0, 0, 121, FontHeight());
 }
@@ -75,8 +74,7 @@ void TEdit::ChangeScale(int m, int d) {
 }
 
 bool TEdit::KeyPress(Character key) {
-    if (OnKeyPress)
-        OnKeyPress(this, key);
+    CallHandler(OnKeyPress, this, key);
     if (key == 0)
         return false;
     QLineEdit* line = LineEdit();

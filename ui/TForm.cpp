@@ -1,8 +1,10 @@
 #include "ui/TForm.h"
 
 #include "ui/DescriptionReader.h"
+#include "ui/TApplication.h"
 #include "ui/TScreen.h"
 
+#include <QCloseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
@@ -19,6 +21,12 @@ protected:
         QWidget::resizeEvent(e);
         if (form)
             form->WindowGeometryChanged();
+    }
+    // The window system's close (title bar, Alt+F4, window menu) is the form's close.
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (form)
+            form->Close();
     }
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
@@ -133,7 +141,15 @@ void TForm::SetVisible(bool visible) {
     FWindow->setVisible(visible);
 }
 
-void TForm::Close() { FWindow->close(); }
+void TForm::Close() {
+    // Closing the main form ends the program; the window stays as it is until then.
+    if (Application && Application->MainForm() == this) {
+        Application->Terminate();
+        return;
+    }
+    FVisible = false;
+    FWindow->hide();
+}
 
 void TForm::ReadDescription(const QString& resourcePath, const FormBindings& bindings) {
     ::ReadDescription(*this, resourcePath, bindings);

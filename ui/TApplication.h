@@ -1,0 +1,74 @@
+// The application object: it owns the forms, carries the application's title
+// and icon, runs the event loop until it is told to terminate, and shows the
+// errors that escape event handlers.
+//
+// Qt itself is started in Initialize, with no command line: nothing the user
+// types after the program's name reaches Qt's own option parser.
+#pragma once
+
+#include "ui/DescriptionReader.h"
+#include "ui/TComponent.h"
+
+#include <QIcon>
+#include <QString>
+
+#include <exception>
+#include <memory>
+
+class QApplication;
+class TForm;
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    // Starts Qt. No start-up hook: nothing visible happens.
+    void Initialize();
+
+    // Creates a form owned by the application; the first becomes the main form.
+    // A form whose description cannot be read ends the program with exit code 1.
+    template <class T> void CreateForm(T*& reference) {
+        Initialize();
+        try {
+            reference = new T(this);
+            FormCreated(reference);
+        } catch (const DescriptionError& e) {
+            reference = nullptr;
+            CreationFailed(e.Message());
+        }
+    }
+
+    // Shows the main form and handles events until Terminate.
+    void Run();
+    void Terminate();
+    bool Terminated() const { return FTerminated; }
+    int ExitCode() const { return FExitCode; }
+
+    TForm* MainForm() const { return FMainForm; }
+    const QString& Title() const { return FTitle; }
+    const QIcon& Icon() const { return FIcon; }
+
+    // Shows an error that escaped an event handler; the program goes on.
+    void HandleException(std::exception_ptr error);
+
+    // The title of an executable: its file name up to the first dot, the
+    // first character as it is, the rest in lower case.
+    static QString TitleFromExecutable(const QString& path);
+
+private:
+    void FormCreated(TForm* form);
+    void Finalize();
+    void CreationFailed(const QString& message);
+
+    std::unique_ptr<QApplication> FQt;
+    TForm* FMainForm = nullptr;
+    QString FTitle;
+    QIcon FIcon;
+    bool FTerminated = false;
+    bool FRunning = false;
+    int FExitCode = 0;
+};
+
+// The one application object, made before the main block runs.
+extern TApplication* Application;
