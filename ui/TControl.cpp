@@ -2,16 +2,45 @@
 
 #include "ui/TForm.h"
 
+#include <QApplication>
+#include <QHash>
+
 #include <algorithm>
+
+namespace {
+
+QHash<const QWidget*, TControl*>& WidgetControls() {
+    static QHash<const QWidget*, TControl*> controls;
+    return controls;
+}
+
+QChar AcceleratorOf(const QString& caption) {
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] != u'&')
+            continue;
+        if (caption[i + 1] != u'&')
+            return caption[i + 1];
+        ++i;
+    }
+    return {};
+}
+
+} // namespace
+
+TControl* TControl::FromWidget(const QWidget* widget) { return WidgetControls().value(widget); }
 
 TControl::TControl(TComponent* AOwner, QWidget* widget) : TComponent(AOwner), FWidget(widget) {
     FWidget->setStyle(Graphics::ClassicStyle());
     FWidget->setAutoFillBackground(true);
+    WidgetControls().insert(FWidget, this);
     ApplyFont(FFont);
     ApplyColors();
 }
 
 TControl::~TControl() {
+    if (TForm* form = ParentForm(); form && form != this && form->ActiveControl() == this)
+        form->SetActiveControl(nullptr);
+    WidgetControls().remove(FWidget);
     while (!FControls.empty())
         delete FControls.back(); // unlinks itself from FControls
     if (FParent) {
@@ -74,6 +103,7 @@ void TControl::SetText(const QString& text) {
     if (text == GetText())
         return;
     StoreText(text);
+    FAccelerator = AcceleratorOf(text);
     UpdateAccessibleName();
     TextChanged();
     FWidget->update();
@@ -124,6 +154,8 @@ void TControl::ApplyColors() {
 void TControl::SetEnabled(bool enabled) {
     if (enabled == FEnabled)
         return;
+    if (!enabled)
+        ReleaseFocus();
     FEnabled = enabled;
     FWidget->setEnabled(enabled);
 }
@@ -131,6 +163,8 @@ void TControl::SetEnabled(bool enabled) {
 void TControl::SetVisible(bool visible) {
     if (visible == FVisible)
         return;
+    if (!visible)
+        ReleaseFocus();
     FVisible = visible;
     if (FParent)
         FWidget->setVisible(visible);
@@ -150,6 +184,27 @@ TForm* TControl::ParentForm() const {
         c = c->FParent;
     return dynamic_cast<TForm*>(const_cast<TControl*>(c));
 }
+
+void TControl::ReleaseFocus() {
+    TForm* form = ParentForm();
+    if (!form || form == this)
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    const bool holdsQtFocus = focus && (focus == FWidget || FWidget->isAncestorOf(focus));
+    bool holdsActive = false;
+    for (const TControl* c = form->ActiveControl(); c; c = c->Parent())
+        holdsActive = holdsActive || c == this;
+    // Qt would pass the focus on to the next widget; the window itself takes it instead.
+    if (holdsQtFocus || holdsActive)
+        form->SetActiveControl(nullptr);
+}
+
+void TControl::SetFocus() {
+    if (TForm* form = ParentForm(); form && form != this)
+        form->SetActiveControl(this);
+}
+
+bool TControl::Focused() const { return FWidget->hasFocus(); }
 
 void TControl::Click() { CallHandler(OnClick, this); }
 

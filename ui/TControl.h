@@ -81,6 +81,15 @@ public:
 
     void SetName(const QString& name) override;
 
+    // The character after a single "&" of the caption, or a null character.
+    QChar Accelerator() const { return FAccelerator; }
+    // Gives the focus to this control, when it can take it.
+    void SetFocus();
+    bool Focused() const;
+
+    // The control a widget shows, if any.
+    static TControl* FromWidget(const QWidget* widget);
+
 protected:
     // The control takes ownership of its widget.
     TControl(TComponent* AOwner, QWidget* widget);
@@ -104,11 +113,14 @@ protected:
 private:
     void ApplyFont(const TFont& font);
     void ApplyColors();
+    // Before this control is disabled or hidden: a focus inside it goes to the window itself.
+    void ReleaseFocus();
 
     QPointer<QWidget> FWidget;
     TControl* FParent = nullptr;
     std::vector<TControl*> FControls;
     QString FCaption;
+    QChar FAccelerator;
     TFont FFont;
     bool FParentFont = true;
     TColor FColor = clBtnFace;

@@ -1,7 +1,10 @@
 #include "ui/TEdit.h"
 
-#include <QKeyEvent>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMenu>
 
 namespace {
 
@@ -16,16 +19,29 @@ public:
     TEdit* edit = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        // A character goes through the control's key press first; editing
-        // keys without a character (arrows, Delete, Home) belong to the field.
-        const QString text = e->text();
-        if (text.isEmpty() || e->key() == Qt::Key_Delete) {
-            QLineEdit::keyPressEvent(e);
-            return;
-        }
-        for (char byte : CodePage::fromQString(text))
-            edit->KeyPress(static_cast<Character>(byte));
+    // The field's own menu, in German. Its paste puts text in without the key
+    // rule, as a paste does; the length limit still holds.
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        QMenu menu(this);
+        const bool selection = hasSelectedText();
+        const bool editable = !isReadOnly() && isEnabled();
+        add(menu, QStringLiteral("&Rückgängig"), editable && isUndoAvailable(), &QLineEdit::undo);
+        menu.addSeparator();
+        add(menu, QStringLiteral("&Ausschneiden"), editable && selection, &QLineEdit::cut);
+        add(menu, QStringLiteral("&Kopieren"), selection, &QLineEdit::copy);
+        add(menu, QStringLiteral("&Einfügen"),
+            editable && !QGuiApplication::clipboard()->text().isEmpty(), &QLineEdit::paste);
+        add(menu, QStringLiteral("&Löschen"), editable && selection, &QLineEdit::del);
+        menu.addSeparator();
+        add(menu, QStringLiteral("Alles &markieren"), !text().isEmpty(), &QLineEdit::selectAll);
+        menu.exec(e->globalPos());
+    }
+
+private:
+    template <class Slot> void add(QMenu& menu, const QString& text, bool enabled, Slot slot) {
+        QAction* action = menu.addAction(text);
+        action->setEnabled(enabled);
+        connect(action, &QAction::triggered, this, [this, slot] { (this->*slot)(); });
     }
 };
 
@@ -36,6 +52,11 @@ TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, new EditWidget) {
     SetColor(clWindow);
     SetTabStop(true);
     Widget()->setFocusPolicy(Qt::StrongFocus);
+    // Every character goes through KeyPress: none may arrive by an input
+    // method or by dropping text on the field.
+    Widget()->setAttribute(Qt::WA_InputMethodEnabled, false);
+    Widget()->setAcceptDrops(false);
+    LineEdit()->setDragEnabled(false);
     LineEdit()->setMaxLength(NoLimit);
     QObject::connect(LineEdit(), &QLineEdit::textChanged, LineEdit(), [this] {
         UpdateAccessibleName();
@@ -77,11 +98,18 @@ bool TEdit::KeyPress(Character key) {
     CallHandler(OnKeyPress, this, key);
     if (key == 0)
         return false;
+    // What a field does with a character it is given; other control codes do nothing.
     QLineEdit* line = LineEdit();
-    if (key == 8) {
-        line->backspace();
-    } else {
-        line->insert(QString(QChar(static_cast<char16_t>(CodePage::toUnicode(key)))));
+    switch (key) {
+    case 3: line->copy(); break;
+    case 8: line->backspace(); break;
+    case 22: line->paste(); break;
+    case 24: line->cut(); break;
+    case 26: line->undo(); break;
+    default:
+        if (key >= 32)
+            line->insert(QString(QChar(static_cast<char16_t>(CodePage::toUnicode(key)))));
+        break;
     }
     return true;
 }

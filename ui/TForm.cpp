@@ -1,7 +1,9 @@
 #include "ui/TForm.h"
 
 #include "ui/DescriptionReader.h"
+#include "ui/KeyRouter.h"
 #include "ui/TApplication.h"
+#include "ui/TButton.h"
 #include "ui/TScreen.h"
 
 #include <QCloseEvent>
@@ -60,6 +62,7 @@ TForm::TForm(TComponent* AOwner)
     FCanvas->setAutoFillBackground(true);
     FCanvas->setFocusPolicy(Qt::NoFocus);
     SetAutoScroll(true);
+    KeyRouter::Install();
 }
 
 TForm::~TForm() {
@@ -171,4 +174,102 @@ void TForm::ScaleToScreen() {
         return;
     for (TControl* child : Controls())
         child->ChangeScale(measured, FTextHeight);
+}
+
+TForm* TForm::FormOf(const QWidget* widget) {
+    if (!widget)
+        return nullptr;
+    const auto* window = dynamic_cast<const FormWindow*>(widget->window());
+    return window ? window->form : nullptr;
+}
+
+TControl* TForm::ControlOf(const QWidget* widget) const {
+    for (; widget && widget != FWindow; widget = widget->parentWidget()) {
+        if (TControl* c = TControl::FromWidget(widget); c && c != this)
+            return c;
+    }
+    return nullptr;
+}
+
+void TForm::SetActiveControl(TControl* control) {
+    if (control && (!control->CanFocus() || control->ParentForm() != this))
+        return;
+    FActiveControl = control;
+    // An inactive window keeps this as the focus it gives back when it is activated.
+    (control ? control->Widget() : FWindow)->setFocus(Qt::OtherFocusReason);
+}
+
+void TForm::FocusArrived(const QWidget* widget, Qt::FocusReason reason) {
+    TControl* arrived = ControlOf(widget);
+    if (reason == Qt::ActiveWindowFocusReason) {
+        // Becoming active gives the focus back to the control that had it, or,
+        // when none had, to the first tab stop that can take it.
+        TControl* target = FActiveControl && FActiveControl->CanFocus()
+                               ? FActiveControl
+                               : FindNextControl(nullptr, true);
+        if (target != arrived) {
+            SetActiveControl(target);
+            return;
+        }
+    }
+    FActiveControl = arrived;
+}
+
+namespace {
+
+void CollectTabStops(const TControl* parent, std::vector<TControl*>& list) {
+    std::vector<TControl*> children = parent->Controls();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TControl* child : children) {
+        if (child->TabStop())
+            list.push_back(child);
+        CollectTabStops(child, list);
+    }
+}
+
+template <class Visit> TButton* FindButton(const TControl* parent, const Visit& matches) {
+    for (TControl* child : parent->Controls()) {
+        auto* button = dynamic_cast<TButton*>(child);
+        if (button && button->Showing() && matches(*button))
+            return button;
+        if (TButton* found = FindButton(child, matches))
+            return found;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::vector<TControl*> TForm::TabOrderList() const {
+    std::vector<TControl*> list;
+    CollectTabStops(this, list);
+    return list;
+}
+
+TControl* TForm::FindNextControl(TControl* current, bool forward) const {
+    const std::vector<TControl*> list = TabOrderList();
+    const auto n = static_cast<std::ptrdiff_t>(list.size());
+    if (n == 0)
+        return nullptr;
+    const auto at = std::find(list.begin(), list.end(), current);
+    // From nothing, forwards starts at the first and backwards at the last.
+    std::ptrdiff_t i = at == list.end() ? (forward ? -1 : n) : at - list.begin();
+    for (std::ptrdiff_t step = 0; step < n; ++step) {
+        i = ((forward ? i + 1 : i - 1) % n + n) % n;
+        if (list[i] != current && list[i]->CanFocus())
+            return list[i];
+    }
+    return nullptr;
+}
+
+TButton* TForm::CancelButton() const {
+    return FindButton(this, [](const TButton& b) { return b.Cancel(); });
+}
+
+TButton* TForm::FindAccelerator(Character c) const {
+    const QChar wanted = QChar(static_cast<char16_t>(CodePage::toUnicode(c))).toUpper();
+    return FindButton(this, [wanted](const TButton& b) {
+        return !b.Accelerator().isNull() && b.Accelerator().toUpper() == wanted;
+    });
 }

@@ -12,6 +12,7 @@
 
 class QScrollArea;
 class FormWindow;
+class TButton;
 struct FormBindings;
 
 class TForm : public TControl {
@@ -47,6 +48,26 @@ public:
     QWidget* ClientWidget() const override;
     QScrollArea* ScrollArea() const { return FScrollArea; }
 
+    // The control that has, or had last, the focus; nullptr: the window itself.
+    TControl* ActiveControl() const { return FActiveControl; }
+    // Moves the focus to a control that can take it, or to the window itself.
+    void SetActiveControl(TControl* control);
+    // The tab stops in TabOrder, depth first through the containers.
+    std::vector<TControl*> TabOrderList() const;
+    // The next tab stop after current (or from the start, for nullptr) that can take the focus.
+    TControl* FindNextControl(TControl* current, bool forward) const;
+    // The button that Escape clicks, if one can be clicked.
+    TButton* CancelButton() const;
+    // The button whose caption marks this character as its accelerator, if one can be clicked.
+    TButton* FindAccelerator(Character c) const;
+
+    // The form a widget lies on, if any.
+    static TForm* FormOf(const QWidget* widget);
+    // The control a widget of this form belongs to; nullptr for the window itself.
+    TControl* ControlOf(const QWidget* widget) const;
+    // Keeps ActiveControl in step with the window system's focus.
+    void FocusArrived(const QWidget* widget, Qt::FocusReason reason);
+
 protected:
     // Reads the description into this form: throws DescriptionError, and then
     // no control of the description is left on the form.
@@ -64,6 +85,7 @@ private:
     // The window system moved or resized the window.
     void WindowGeometryChanged();
 
+    TControl* FActiveControl = nullptr;
     FormWindow* FWindow;
     QScrollArea* FScrollArea;
     QWidget* FCanvas;

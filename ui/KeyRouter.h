@@ -1,0 +1,24 @@
+// Carries out the keyboard rules of every form: one event filter on the
+// application that takes each key stroke meant for a form's widgets, asks
+// DialogKeys what it does, and does it, so that none of Qt's own keyboard
+// habits (its Tab chain, mnemonics, arrow moves among buttons, default
+// buttons, the field's shortcuts) acts on a form.
+#pragma once
+
+#include <QObject>
+
+class QKeyEvent;
+class TForm;
+
+class KeyRouter final : public QObject {
+public:
+    // Installs the one router of the application; later calls do nothing.
+    static void Install();
+
+    // Applies a key press to a form. Returns false when the focused control
+    // should handle the key itself.
+    static bool HandleKeyPress(TForm& form, const QKeyEvent& event);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
