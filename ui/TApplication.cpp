@@ -2,21 +2,72 @@
 
 #include "ui/Graphics.h"
 #include "ui/TForm.h"
+#include "ui/X11Desktop.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QWindow>
 
 #include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+// The application's owner window: the taskbar entry and its menu belong to it.
+class OwnerWindow final : public QWidget {
+public:
+    explicit OwnerWindow(TApplication& app) : app_(app) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    // The taskbar entry's close is the main form's close.
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (TForm* form = app_.MainForm())
+            form->Close();
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange)
+            app_.OwnerStateChanged();
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate)
+            app_.OwnerActivated();
+        return QWidget::event(e);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange && app_.MainForm() &&
+            watched == app_.MainForm()->Widget())
+            app_.MainFormStateChanged();
+        return false;
+    }
+
+private:
+    TApplication& app_;
+};
 
 namespace {
 
 TApplication TheApplication;
 
+int SignalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
+}
+
 // The executable's own path, whatever name it was started by.
 QString ExecutablePath() {
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
-    return self.exists() ? self.canonicalFilePath() : QString();
+    return self.exists() ? self.canonicalFilePath() : QCoreApplication::applicationFilePath();
 }
 
 } // namespace
@@ -37,34 +88,64 @@ QString TApplication::TitleFromExecutable(const QString& path) {
     return name;
 }
 
-void TApplication::Initialize() {
-    if (FQt)
-        return;
-    // The layout is worked out in screen pixels; Qt must not scale it again.
-    qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    qunsetenv("QT_SCALE_FACTOR");
-    qunsetenv("QT_SCREEN_SCALE_FACTORS");
-    qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+QWidget* TApplication::OwnerWindow() const { return FOwner.get(); }
 
-    static int argc = 1;
-    static char name[] = "Wertparameter";
-    static char* argv[] = {name, nullptr};
-    FQt = std::make_unique<QApplication>(argc, argv);
+void TApplication::Initialize() {
+    if (FOwner)
+        return;
+    if (!qApp) {
+        // The layout is worked out in screen pixels; Qt must not scale it again.
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        qunsetenv("QT_SCALE_FACTOR");
+        qunsetenv("QT_SCREEN_SCALE_FACTORS");
+        qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+        static int argc = 1;
+        static char name[] = "Wertparameter";
+        static char* argv[] = {name, nullptr};
+        FQt = std::make_unique<QApplication>(argc, argv);
+    }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(Graphics::ClassicStyle());
     QApplication::setPalette(Graphics::ClassicPalette());
 
     FTitle = TitleFromExecutable(ExecutablePath());
     QApplication::setApplicationName(FTitle);
-    QApplication::setApplicationDisplayName(FTitle);
     FIcon = QIcon(QPixmap(QStringLiteral(":/res/mainicon.xpm")));
     QApplication::setWindowIcon(FIcon);
     SetHandlerErrorSink([this](std::exception_ptr e) { HandleException(e); });
+
+    FOwner = std::make_unique<::OwnerWindow>(*this);
+    FOwner->setWindowTitle(FTitle);
+    FOwner->setWindowIcon(FIcon);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        FOwner->setGeometry(QRect(screen->geometry().center(), QSize(1, 1)));
+    WatchTerminationSignals();
+}
+
+void TApplication::WatchTerminationSignals() {
+    // A signal only writes a byte; the event loop does the terminating.
+    if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    FSignalNotifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, FOwner.get());
+    QObject::connect(FSignalNotifier, &QSocketNotifier::activated, FOwner.get(), [this] {
+        char buffer[16];
+        while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        Terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 void TApplication::FormCreated(TForm* form) {
-    if (!FMainForm)
-        FMainForm = form;
+    if (FMainForm)
+        return;
+    FMainForm = form;
+    form->Widget()->installEventFilter(FOwner.get());
 }
 
 void TApplication::CreationFailed(const QString& message) {
@@ -77,9 +158,22 @@ void TApplication::CreationFailed(const QString& message) {
 
 void TApplication::Run() {
     if (!FTerminated && FMainForm) {
+        if (X11Desktop::Available()) {
+            FOwner->winId();
+            X11Desktop::MakeOwnerWindow(FOwner->windowHandle());
+            QWidget* window = FMainForm->Widget();
+            window->winId();
+            X11Desktop::SkipTaskbar(window->windowHandle());
+        }
+        // The owner window and its taskbar entry appear together with the main form.
+        FOwner->show();
         FMainForm->Show();
+        // Qt clears this when it maps a normal window, so it comes after.
+        X11Desktop::SetTransientFor(FMainForm->Widget()->windowHandle(), FOwner->windowHandle());
+        FMainForm->Widget()->activateWindow();
         FRunning = true;
-        QApplication::exec();
+        if (!FTerminated)
+            QApplication::exec();
         FRunning = false;
     }
     Finalize();
@@ -92,6 +186,9 @@ void TApplication::Finalize() {
         delete Components().back();
     FMainForm = nullptr;
     SetHandlerErrorSink(nullptr);
+    delete FSignalNotifier;
+    FSignalNotifier = nullptr;
+    FOwner.reset();
     FQt.reset();
 }
 
@@ -99,6 +196,39 @@ void TApplication::Terminate() {
     FTerminated = true;
     if (FRunning)
         QApplication::quit();
+}
+
+void TApplication::OwnerActivated() {
+    // Clicking the taskbar entry activates the owner; the main form takes it.
+    if (!FMainForm)
+        return;
+    QWidget* window = FMainForm->Widget();
+    if (window->isVisible() && !(window->windowState() & Qt::WindowMinimized))
+        window->activateWindow();
+}
+
+void TApplication::OwnerStateChanged() {
+    if (!FMainForm)
+        return;
+    QWidget* window = FMainForm->Widget();
+    const bool ownerMinimized = FOwner->windowState() & Qt::WindowMinimized;
+    const bool formMinimized = window->windowState() & Qt::WindowMinimized;
+    if (ownerMinimized && !formMinimized) {
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    } else if (!ownerMinimized && formMinimized) {
+        // Restored from the taskbar: the window comes back as it was, where it was.
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->activateWindow();
+    }
+}
+
+void TApplication::MainFormStateChanged() {
+    // Minimizing the main form minimizes the whole application.
+    const bool formMinimized = FMainForm->Widget()->windowState() & Qt::WindowMinimized;
+    const bool ownerMinimized = FOwner->windowState() & Qt::WindowMinimized;
+    if (formMinimized != ownerMinimized)
+        FOwner->setWindowState(formMinimized ? FOwner->windowState() | Qt::WindowMinimized
+                                             : FOwner->windowState() & ~Qt::WindowMinimized);
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
@@ -110,13 +240,12 @@ void TApplication::HandleException(std::exception_ptr error) {
     } catch (...) {
         message = QStringLiteral("Unbekannter Fehler");
     }
+    // Modal to the whole application: the main form takes no input meanwhile
+    // and keeps its focus for afterwards.
     QWidget* window = FMainForm ? FMainForm->Widget() : nullptr;
-    if (window)
-        window->setEnabled(false);
-    QMessageBox box(QMessageBox::Critical, FTitle, message, QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, FTitle, message, QMessageBox::Ok, window);
+    box.setWindowModality(Qt::ApplicationModal);
     box.exec();
-    if (window) {
-        window->setEnabled(true);
+    if (window && window->isVisible())
         window->activateWindow();
-    }
 }

@@ -16,6 +16,9 @@
 #include <memory>
 
 class QApplication;
+class QSocketNotifier;
+class QWidget;
+class OwnerWindow;
 class TForm;
 
 class TApplication : public TComponent {
@@ -52,16 +55,28 @@ public:
     // Shows an error that escaped an event handler; the program goes on.
     void HandleException(std::exception_ptr error);
 
+    // The window that carries the application's taskbar entry: no size of its
+    // own, at the screen's centre, titled with the application title.
+    QWidget* OwnerWindow() const;
+
     // The title of an executable: its file name up to the first dot, the
     // first character as it is, the rest in lower case.
     static QString TitleFromExecutable(const QString& path);
 
 private:
+    friend class ::OwnerWindow;
     void FormCreated(TForm* form);
     void Finalize();
+    void WatchTerminationSignals();
+    // Keeps the main form and the owner window minimized and restored together.
+    void OwnerActivated();
+    void OwnerStateChanged();
+    void MainFormStateChanged();
     void CreationFailed(const QString& message);
 
     std::unique_ptr<QApplication> FQt;
+    std::unique_ptr<::OwnerWindow> FOwner;
+    QSocketNotifier* FSignalNotifier = nullptr;
     TForm* FMainForm = nullptr;
     QString FTitle;
     QIcon FIcon;

@@ -5,6 +5,7 @@
 #include "ui/TApplication.h"
 #include "ui/TButton.h"
 #include "ui/TScreen.h"
+#include "ui/X11Desktop.h"
 
 #include <QCloseEvent>
 #include <QMoveEvent>
@@ -30,6 +31,13 @@ protected:
         if (form)
             form->Close();
     }
+    bool nativeEvent(const QByteArray& type, void* message, qintptr* result) override {
+        if (form && type == "xcb_generic_event_t") {
+            if (const auto frame = X11Desktop::FrameExtentsChanged(message, windowHandle()))
+                form->FrameChanged(*frame);
+        }
+        return QWidget::nativeEvent(type, message, result);
+    }
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
         if (form)
@@ -46,7 +54,7 @@ constexpr QMargins ClassicFrame(4, 23, 4, 4);
 
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWindow), FWindow(static_cast<FormWindow*>(Widget())),
-      FScrollArea(new QScrollArea(FWindow)), FCanvas(new QWidget) {
+      FScrollArea(new QScrollArea(FWindow)), FCanvas(new QWidget), FFrame(ClassicFrame) {
     FVisible = false;
     SetTabStop(false);
     FWindow->form = this;
@@ -88,16 +96,6 @@ void TForm::SetAutoScroll(bool v) {
     UpdateScrollRange();
 }
 
-QMargins TForm::FrameMargins() const {
-    // Once the window system has framed the window, its frame is the truth.
-    if (FWindow->isVisible() && FWindow->windowHandle()) {
-        const QMargins real = FWindow->windowHandle()->frameMargins();
-        if (!real.isNull())
-            return real;
-    }
-    return ClassicFrame;
-}
-
 int TForm::ClientWidth() const { return FWindow->width(); }
 int TForm::ClientHeight() const { return FWindow->height(); }
 
@@ -111,9 +109,26 @@ void TForm::ApplyBounds() {
     FApplyingBounds = false;
 }
 
+namespace {
+
+bool NormalState(const QWidget* window) {
+    return !(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+} // namespace
+
+void TForm::FrameChanged(const QMargins& frame) {
+    if (frame == FFrame)
+        return;
+    FFrame = frame;
+    // The outer place and size stay; the client area gives way to the new frame.
+    if (NormalState(FWindow))
+        ApplyBounds();
+}
+
 void TForm::WindowGeometryChanged() {
     FScrollArea->setGeometry(FWindow->rect());
-    if (FApplyingBounds || !FWindow->isVisible())
+    if (FApplyingBounds || !FWindow->isVisible() || !NormalState(FWindow))
         return;
     const QMargins frame = FrameMargins();
     const QRect outer = FWindow->frameGeometry();
@@ -141,6 +156,12 @@ void TForm::UpdateScrollRange() {
 
 void TForm::SetVisible(bool visible) {
     FVisible = visible;
+    if (visible && !FWindow->isVisible()) {
+        // Ask for the frame before the window is mapped, so that it seldom
+        // has to change its size once it shows.
+        FWindow->winId();
+        X11Desktop::RequestFrameExtents(FWindow->windowHandle());
+    }
     FWindow->setVisible(visible);
 }
 

@@ -37,8 +37,9 @@ public:
 
     int ClientWidth() const;
     int ClientHeight() const;
-    // The outer frame the window system puts round the client area.
-    QMargins FrameMargins() const;
+    // The outer frame the window system puts round the client area: the
+    // classic frame until the window manager states its own.
+    QMargins FrameMargins() const { return FFrame; }
 
     void SetVisible(bool visible) override;
     void Show() { SetVisible(true); }
@@ -84,6 +85,8 @@ private:
     void UpdateScrollRange();
     // The window system moved or resized the window.
     void WindowGeometryChanged();
+    // The window manager put another frame round the window.
+    void FrameChanged(const QMargins& frame);
 
     TControl* FActiveControl = nullptr;
     FormWindow* FWindow;
@@ -96,4 +99,5 @@ private:
     bool FKeyPreview = false;
     bool FAutoScroll = true;
     bool FApplyingBounds = false;
+    QMargins FFrame;
 };
