@@ -1,0 +1,96 @@
+// The application object with the real form: an error that escapes a
+// handler is shown in a box of the application's and the program goes on.
+#include "KeyDriver.h"
+
+#include "ui/TApplication.h"
+
+#include <QAbstractButton>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+class ApplicationTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application->Initialize(); }
+
+    void anErrorInAHandlerIsShownAndTheLoopGoesOn() {
+        Application->CreateForm(Form1);
+        QVERIFY(Form1);
+        QCOMPARE(Application->MainForm(), static_cast<TForm*>(Form1));
+        Form1->Show();
+        QVERIFY(QTest::qWaitForWindowActive(Form1->Widget()));
+        Form1->SetActiveControl(Form1->BitBtn3);
+
+        int retryClicks = 0;
+        const TNotifyEvent retry = Form1->BitBtn3->OnClick;
+        Form1->BitBtn3->OnClick = [&](TObject* s) {
+            ++retryClicks;
+            retry(s);
+        };
+        Form1->Button1->OnClick = [](TObject*) { throw std::runtime_error("Division durch Null"); };
+
+        // What the box shows, read while it is open; it is closed whatever happens.
+        struct Seen {
+            bool box = false;
+            QString title, text;
+            QMessageBox::Icon icon = QMessageBox::NoIcon;
+            QList<QAbstractButton*> buttons;
+            QMessageBox::StandardButton button = QMessageBox::NoButton;
+            int retryClicksMeanwhile = -1;
+        } seen;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen.box = true;
+            seen.title = box->windowTitle();
+            seen.text = box->text();
+            seen.icon = box->icon();
+            seen.buttons = box->buttons();
+            seen.button = box->standardButton(seen.buttons.value(0));
+            // A click and the accelerator W, as the window system delivers them.
+            QWindow* window = Form1->Widget()->windowHandle();
+            const QPoint retryCentre = Form1->BitBtn3->Widget()->mapTo(
+                Form1->Widget(), Form1->BitBtn3->Widget()->rect().center());
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, retryCentre);
+            QTest::keyClick(window, Qt::Key_W);
+            seen.retryClicksMeanwhile = retryClicks;
+            box->done(QMessageBox::Ok);
+        });
+        QTest::mouseClick(Form1->Button1->Widget(), Qt::LeftButton);
+        QVERIFY(seen.box);
+        QCOMPARE(seen.title, Application->Title());
+        QCOMPARE(seen.text, QStringLiteral("Division durch Null"));
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons.size(), 1);
+        QCOMPARE(seen.button, QMessageBox::Ok);
+        QCOMPARE(seen.retryClicksMeanwhile, 0); // the main window took no input meanwhile
+
+        // The loop goes on: the window is active again and takes input.
+        QTRY_VERIFY(Form1->Widget()->isActiveWindow());
+        QVERIFY(Form1->Widget()->isEnabled());
+        QCOMPARE(Form1->ActiveControl(), static_cast<TControl*>(Form1->Button1));
+        QTest::keyClick(Form1->Widget()->windowHandle(), Qt::Key_W);
+        QCOMPARE(retryClicks, 1);
+    }
+
+    void closingTheMainFormTerminates() {
+        QVERIFY(!Application->Terminated());
+        Form1->BitBtn1->Click();
+        QVERIFY(Application->Terminated());
+        // Nothing hides the window before the loop has stopped.
+        QVERIFY(Form1->Widget()->isVisible());
+    }
+
+    void cleanupTestCase() {
+        // Run returns at once once terminated, and takes the forms down.
+        Application->Run();
+        QCOMPARE(Application->ExitCode(), 0);
+        QVERIFY(Application->Components().empty());
+    }
+};
+
+QTEST_MAIN(ApplicationTest)
+#include "test_application.moc"
