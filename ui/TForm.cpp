@@ -118,11 +118,15 @@ bool NormalState(const QWidget* window) {
 } // namespace
 
 void TForm::FrameChanged(const QMargins& frame) {
+    const bool first = FFramePending;
+    FFramePending = false;
     if (frame == FFrame)
         return;
     FFrame = frame;
-    // The outer place and size stay; the client area gives way to the new frame.
-    if (NormalState(FWindow))
+    // The first frame after showing decides the client size, so that the outer
+    // place and size are the form's. Later changes (maximizing, say) are the
+    // window manager's own business.
+    if (first && NormalState(FWindow))
         ApplyBounds();
 }
 
@@ -160,6 +164,7 @@ void TForm::SetVisible(bool visible) {
         // Ask for the frame before the window is mapped, so that it seldom
         // has to change its size once it shows.
         FWindow->winId();
+        FFramePending = true;
         X11Desktop::RequestFrameExtents(FWindow->windowHandle());
     }
     FWindow->setVisible(visible);

@@ -100,4 +100,5 @@ private:
     bool FAutoScroll = true;
     bool FApplyingBounds = false;
     QMargins FFrame;
+    bool FFramePending = false;
 };
