@@ -104,7 +104,13 @@ void TControl::SetText(const QString& text) {
         return;
     StoreText(text);
     FAccelerator = AcceleratorOf(text);
+    // A caption can name the control's neighbours and its parent too.
     UpdateAccessibleName();
+    if (FParent) {
+        FParent->UpdateAccessibleName();
+        for (TControl* sibling : FParent->FControls)
+            sibling->UpdateAccessibleName();
+    }
     TextChanged();
     FWidget->update();
 }
@@ -211,10 +217,8 @@ void TControl::Click() { CallHandler(OnClick, this); }
 void TControl::SetName(const QString& name) {
     TComponent::SetName(name);
     FWidget->setObjectName(name);
-    UpdateAccessibleName();
 }
 
-void TControl::UpdateAccessibleName() {
-    const QString caption = Graphics::StripAccelerator(GetText());
-    FWidget->setAccessibleName(caption.isEmpty() ? Name() : caption);
-}
+QString TControl::AccessibleName() const { return Graphics::StripAccelerator(GetText()); }
+
+void TControl::UpdateAccessibleName() { FWidget->setAccessibleName(AccessibleName()); }

@@ -90,6 +90,9 @@ public:
     // The control a widget shows, if any.
     static TControl* FromWidget(const QWidget* widget);
 
+    // Tells screen readers the control's name anew.
+    void UpdateAccessibleName();
+
 protected:
     // The control takes ownership of its widget.
     TControl(TComponent* AOwner, QWidget* widget);
@@ -102,7 +105,8 @@ protected:
     // The bounds the widget actually gets; a form maps its outer size to its client size.
     virtual void ApplyBounds();
 
-    void UpdateAccessibleName();
+    // What a screen reader calls the control: its caption without the accelerator mark.
+    virtual QString AccessibleName() const;
     // Called on a control whose child control got new bounds.
     virtual void ChildBoundsChanged() {}
 

@@ -1,5 +1,7 @@
 #include "ui/TEdit.h"
 
+#include "ui/TStaticText.h"
+
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
@@ -58,11 +60,24 @@ TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, new EditWidget) {
     Widget()->setAcceptDrops(false);
     LineEdit()->setDragEnabled(false);
     LineEdit()->setMaxLength(NoLimit);
-    QObject::connect(LineEdit(), &QLineEdit::textChanged, LineEdit(), [this] {
-        UpdateAccessibleName();
-        CallHandler(OnChange, this);
-    });
+    QObject::connect(LineEdit(), &QLineEdit::textChanged, LineEdit(),
+                     [this] { CallHandler(OnChange, this); });
     SetBounds(0, 0, 121, FontHeight());
+}
+
+QString TEdit::AccessibleName() const {
+    // A field is named after its label: the static text that stands before it on its line.
+    const TStaticText* label = nullptr;
+    if (Parent()) {
+        for (const TControl* c : Parent()->Controls()) {
+            const auto* text = dynamic_cast<const TStaticText*>(c);
+            const bool sameLine = text && text->Top() < Top() + Height() && Top() < text->Top() + text->Height();
+            if (sameLine && text->Left() + text->Width() <= Left() &&
+                (!label || text->Left() > label->Left()))
+                label = text;
+        }
+    }
+    return label ? Graphics::StripAccelerator(label->Caption()) : QString();
 }
 
 QLineEdit* TEdit::LineEdit() const { return static_cast<QLineEdit*>(Widget()); }

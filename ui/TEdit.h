@@ -33,6 +33,7 @@ public:
 protected:
     QString GetText() const override;
     void StoreText(const QString& text) override;
+    QString AccessibleName() const override;
     void FontChanged() override;
 
 private:

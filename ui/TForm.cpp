@@ -1,5 +1,6 @@
 #include "ui/TForm.h"
 
+#include "ui/AccessibleRoles.h"
 #include "ui/DescriptionReader.h"
 #include "ui/KeyRouter.h"
 #include "ui/TApplication.h"
@@ -71,6 +72,7 @@ TForm::TForm(TComponent* AOwner)
     FCanvas->setFocusPolicy(Qt::NoFocus);
     SetAutoScroll(true);
     KeyRouter::Install();
+    AccessibleRoles::Install();
 }
 
 TForm::~TForm() {
@@ -180,9 +182,21 @@ void TForm::Close() {
     FWindow->hide();
 }
 
+namespace {
+
+void UpdateAccessibleNames(TControl* control) {
+    control->UpdateAccessibleName();
+    for (TControl* child : control->Controls())
+        UpdateAccessibleNames(child);
+}
+
+} // namespace
+
 void TForm::ReadDescription(const QString& resourcePath, const FormBindings& bindings) {
     ::ReadDescription(*this, resourcePath, bindings);
     ScaleToScreen();
+    // Labels and headings name their neighbours once all stand in their places.
+    UpdateAccessibleNames(this);
 }
 
 void TForm::ScaleToScreen() {

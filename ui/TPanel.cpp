@@ -1,5 +1,7 @@
 #include "ui/TPanel.h"
 
+#include "ui/TStaticText.h"
+
 #include <QPainter>
 
 namespace {
@@ -34,4 +36,16 @@ TPanel::TPanel(TComponent* AOwner) : TControl(AOwner, new PanelWidget) {
     static_cast<PanelWidget*>(Widget())->panel = this;
     Widget()->setFocusPolicy(Qt::NoFocus);
     SetBounds(0, 0, 185, 41);
+}
+
+QString TPanel::AccessibleName() const {
+    const QString own = TControl::AccessibleName();
+    if (!own.isEmpty())
+        return own;
+    const TControl* heading = nullptr;
+    for (const TControl* c : Controls()) {
+        if (dynamic_cast<const TStaticText*>(c) && (!heading || c->Top() < heading->Top()))
+            heading = c;
+    }
+    return heading ? Graphics::StripAccelerator(heading->Caption()) : QString();
 }

@@ -6,4 +6,8 @@
 class TPanel : public TControl {
 public:
     explicit TPanel(TComponent* AOwner);
+
+protected:
+    // A panel without a caption is named after its topmost heading.
+    QString AccessibleName() const override;
 };

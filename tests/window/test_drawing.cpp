@@ -73,7 +73,7 @@ class DrawingTest : public QObject {
 private slots:
     void screenshotsForAPersonToLookAt() {
         QDir().mkpath(QStringLiteral(WP_SCREENSHOT_DIR));
-        for (int ppi : {96, 120, 144}) {
+        for (int ppi : {96, 120, 144, 192}) {
             FormAt form(ppi);
             form.show();
             const QImage image = Grab(form);
@@ -81,6 +81,13 @@ private slots:
                 QStringLiteral(WP_SCREENSHOT_DIR "/form-%1dpi.png").arg(ppi);
             QVERIFY2(image.save(path), qPrintable(path));
             QCOMPARE(image.size(), QSize(form->ClientWidth(), form->ClientHeight()));
+            // The whole scaled layout, also where the window is too small to show it.
+            const QImage content = form->ClientWidget()->grab().toImage();
+            const QString contentPath =
+                QStringLiteral(WP_SCREENSHOT_DIR "/form-%1dpi-content.png").arg(ppi);
+            QVERIFY2(content.save(contentPath), qPrintable(contentPath));
+            QVERIFY(content.width() >= form->Panel1->Left() + form->Panel1->Width());
+            QVERIFY(content.height() >= form->Panel1->Top() + form->Panel1->Height());
         }
     }
 
