@@ -102,11 +102,13 @@ int TForm::ClientWidth() const { return FWindow->width(); }
 int TForm::ClientHeight() const { return FWindow->height(); }
 
 void TForm::ApplyBounds() {
+    // The client rectangle, worked out from our own idea of the frame: Qt's
+    // may lag behind the window manager's just after mapping.
     const QMargins frame = FrameMargins();
     FApplyingBounds = true;
-    FWindow->move(FLeft, FTop);
-    FWindow->resize(std::max(0, FWidth - frame.left() - frame.right()),
-                    std::max(0, FHeight - frame.top() - frame.bottom()));
+    FWindow->setGeometry(FLeft + frame.left(), FTop + frame.top(),
+                         std::max(0, FWidth - frame.left() - frame.right()),
+                         std::max(0, FHeight - frame.top() - frame.bottom()));
     FScrollArea->setGeometry(FWindow->rect());
     FApplyingBounds = false;
 }
@@ -125,23 +127,25 @@ void TForm::FrameChanged(const QMargins& frame) {
     if (frame == FFrame)
         return;
     FFrame = frame;
-    // The first frame after showing decides the client size, so that the outer
-    // place and size are the form's. Later changes (maximizing, say) are the
-    // window manager's own business.
+    // The first frame after showing decides where the client area goes, so
+    // that the outer place and size are the form's. Later changes
+    // (maximizing, say) are the window manager's own business.
     if (first && NormalState(FWindow))
         ApplyBounds();
 }
 
 void TForm::WindowGeometryChanged() {
     FScrollArea->setGeometry(FWindow->rect());
-    if (FApplyingBounds || !FWindow->isVisible() || !NormalState(FWindow))
+    // Until the window manager has stated its frame, the geometry Qt reports
+    // is not yet where the window will stand.
+    if (FApplyingBounds || FFramePending || !FWindow->isVisible() || !NormalState(FWindow))
         return;
     const QMargins frame = FrameMargins();
-    const QRect outer = FWindow->frameGeometry();
-    FLeft = outer.left();
-    FTop = outer.top();
-    FWidth = FWindow->width() + frame.left() + frame.right();
-    FHeight = FWindow->height() + frame.top() + frame.bottom();
+    const QRect client = FWindow->geometry();
+    FLeft = client.left() - frame.left();
+    FTop = client.top() - frame.top();
+    FWidth = client.width() + frame.left() + frame.right();
+    FHeight = client.height() + frame.top() + frame.bottom();
 }
 
 void TForm::ChildBoundsChanged() { UpdateScrollRange(); }
@@ -166,7 +170,7 @@ void TForm::SetVisible(bool visible) {
         // Ask for the frame before the window is mapped, so that it seldom
         // has to change its size once it shows.
         FWindow->winId();
-        FFramePending = true;
+        FFramePending = X11Desktop::Available();
         X11Desktop::RequestFrameExtents(FWindow->windowHandle());
     }
     FWindow->setVisible(visible);
