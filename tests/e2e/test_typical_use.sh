@@ -75,8 +75,8 @@ wait_until "$WP_WAIT" has_focus_mark "$WP_WIN" Button1 ||
     fail "the click moves the focus to Cäsar-Chiffre" "its focus rectangle" "$(focus_mark "$WP_WIN" Button1) dark pixels"
 settle "$WP_WIN"
 save_field after-cipher
-check_eq "after Cäsar-Chiffre the field's pixels are as before" 0 \
-    "$(differing_pixels "$WP_TMP/before-cipher.png" "$WP_TMP/after-cipher.png")"
+check_eq "after Cäsar-Chiffre the field's pixels are as before" "0 differing pixels" \
+    "$(differing_pixels "$WP_TMP/before-cipher.png" "$WP_TMP/after-cipher.png") differing pixels"
 
 note "4: press Escape"
 key Escape
