@@ -83,7 +83,8 @@ xsession_start() {
         cat "$dir/xvfb.log" >&2
         return 1
     fi
-    export DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
+    DISPLAY=":$(tr -dc 0-9 <"$dir/display")"
+    export DISPLAY
     if ! xsession_poll "$XSESSION_WAIT" _xsession_server_ready; then
         echo "xsession: Xvfb on $DISPLAY takes no connections; its log:" >&2
         cat "$dir/xvfb.log" >&2

@@ -349,6 +349,7 @@ key() { xdotool key --delay 40 "$@"; }
 # "mousemove --sync" to where the pointer already is waits for a motion that
 # never comes, so the pointer is moved only when it is elsewhere.)
 click() {
+    # shellcheck disable=SC2034 # getmouselocation sets all four
     local X Y SCREEN WINDOW
     eval "$(xdotool getmouselocation --shell)"
     if [[ $X != "$1" || $Y != "$2" ]]; then

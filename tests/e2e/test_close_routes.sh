@@ -13,9 +13,9 @@ tab_to_close() {
 # The title bar's close button is the rightmost of the title bar (openbox's
 # stock layout): a square as high as the title bar, inside the right border.
 click_title_close() {
-    local x y w h l r t b
+    local x y w h r t
     read -r x y w h < <(outer_geometry "$WP_WIN")
-    read -r l r t b < <(frame_extents "$WP_WIN")
+    read -r _ r t _ < <(frame_extents "$WP_WIN")
     click $((x + w - r - t / 2)) $((y + t / 2))
 }
 
