@@ -443,14 +443,18 @@ settle() {
     note "window $1 kept changing for $WP_WAIT s"
 }
 
-# focus_mark WINDOW CONTROL: dark pixels of a focus rectangle in the rows just
-# inside a button's top edge, above its caption: some 60 when the button has
-# the focus, none when not.
+# focus_mark WINDOW CONTROL: dark pixels of a focus rectangle in two narrow
+# strips just inside a button's left and right edges, clear of its picture
+# and caption: some 18 when the button has the focus, none when not.
 focus_mark() {
     local file x y w h
     file=$(screenshot "focus")
     read -r x y w h < <(control_rect "$1" "$2")
-    count_dark "$file" $((x + 4)) $((y + 2)) $((w - 8)) 3 100
+    echo $(($(count_dark "$file" $((x + 2)) $((y + 4)) 4 $((h - 8)) 100) +
+        $(count_dark "$file" $((x + w - 6)) $((y + 4)) 4 $((h - 8)) 100)))
 }
 
-has_focus_mark() { (($(focus_mark "$1" "$2") >= 30)); }
+# The least focus_mark that counts as a focus rectangle.
+WP_FOCUS_MARK=8
+
+has_focus_mark() { (($(focus_mark "$1" "$2") >= WP_FOCUS_MARK)); }

@@ -56,7 +56,8 @@ wait_window "^$WP_TITLE"
 
 note "1: the window opens"
 check_field "at start the field is empty and enabled (white)" empty-enabled
-check_ge "at start Cäsar-Chiffre has the focus (its focus rectangle shows)" 30 "$(focus_mark "$WP_WIN" Button1)"
+check_ge "at start Cäsar-Chiffre has the focus (its focus rectangle shows)" "$WP_FOCUS_MARK" \
+    "$(focus_mark "$WP_WIN" Button1)"
 for other in BitBtn1 BitBtn2 BitBtn3; do
     check_eq "at start $other has no focus rectangle" 0 "$(focus_mark "$WP_WIN" "$other")"
 done
