@@ -59,10 +59,11 @@ known_failure() {
 }
 
 # pass WHAT. A check that is listed as failing and passes is a failure too:
-# the list must say what is wrong now, not what once was.
+# the list must say what is wrong now, not what once was. Only a check listed
+# as "intermittent: ..." may pass as well as fail.
 pass() {
     local reason
-    if reason=$(known_failure "$1"); then
+    if reason=$(known_failure "$1") && [[ $reason != intermittent:* ]]; then
         WP_FAILED=$((WP_FAILED + 1))
         printf 'FAIL - %s\n    expected: to fail, as known-failures says (%s)\n    saw:      it passes: take it off tests/e2e/known-failures\n' \
             "$1" "$reason"
