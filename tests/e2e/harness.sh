@@ -38,8 +38,9 @@ cleanup() {
     trap - EXIT INT TERM HUP
     xsession_end "$script_pid"
     xsession_stop
+    # Only the last run's pictures are kept, and only when it failed.
+    [[ -n ${WP_ARTIFACTS:-} ]] && rm -rf "${WP_ARTIFACTS:?}/$name"
     if ((status != 0)) && [[ -n ${WP_ARTIFACTS:-} ]]; then
-        rm -rf "${WP_ARTIFACTS:?}/$name"
         mkdir -p "$WP_ARTIFACTS/$name"
         cp -r "$work/." "$WP_ARTIFACTS/$name/" 2>/dev/null
         echo "harness: screenshots and logs kept in $WP_ARTIFACTS/$name"
