@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test clean
+.PHONY: all deps build test run clean
 
 all: build
 
@@ -19,6 +19,10 @@ test: build
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DWP_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) --target unit_tests
 	ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j4
+
+# Starts the program; without a display, on a private X server: see tools/run.
+run: build
+	@tools/run $(BUILD)/Wertparameter $(BUILD)/screenshot.png
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)
