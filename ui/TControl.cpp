@@ -205,13 +205,6 @@ void TControl::ReleaseFocus() {
         form->SetActiveControl(nullptr);
 }
 
-void TControl::SetFocus() {
-    if (TForm* form = ParentForm(); form && form != this)
-        form->SetActiveControl(this);
-}
-
-bool TControl::Focused() const { return FWidget->hasFocus(); }
-
 void TControl::Click() { CallHandler(OnClick, this); }
 
 void TControl::SetName(const QString& name) {

@@ -83,9 +83,6 @@ public:
 
     // The character after a single "&" of the caption, or a null character.
     QChar Accelerator() const { return FAccelerator; }
-    // Gives the focus to this control, when it can take it.
-    void SetFocus();
-    bool Focused() const;
 
     // The control a widget shows, if any.
     static TControl* FromWidget(const QWidget* widget);
