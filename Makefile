@@ -3,7 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test run clean
+.PHONY: all deps build test package run clean
 
 all: build
 
@@ -19,6 +19,11 @@ test: build
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DWP_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) --target unit_tests
 	ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j4
+
+# The Debian package, $(BUILD)/package/wertparameter_<version>_<arch>.deb (CPack).
+# "make test" makes it too, as the fixture of the package's end-to-end test.
+package: build
+	cmake --build $(BUILD) --target package
 
 # Starts the program; without a display, on a private X server: see tools/run.
 run: build
