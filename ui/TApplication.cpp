@@ -76,7 +76,17 @@ TApplication* Application = &TheApplication;
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
-TApplication::~TApplication() = default;
+TApplication::~TApplication() {
+    // Run takes everything down before the main block returns. Reaching here
+    // with forms still there means the process is ending from inside Qt (the
+    // X server went away, say) while Qt's own globals are already gone: the
+    // widgets can no longer be destroyed, so they are left to the end of the process.
+    if (FQt || FOwner || !Components().empty()) {
+        AbandonComponents();
+        (void)FOwner.release();
+        (void)FQt.release();
+    }
+}
 
 QString TApplication::TitleFromExecutable(const QString& path) {
     QString name = QFileInfo(path).fileName();

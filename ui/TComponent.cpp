@@ -29,3 +29,9 @@ TComponent* TComponent::FindComponent(const QString& name) const {
 }
 
 void TComponent::SetName(const QString& name) { FName = name; }
+
+void TComponent::AbandonComponents() {
+    for (TComponent* c : FComponents)
+        c->FOwner = nullptr;
+    FComponents.clear();
+}

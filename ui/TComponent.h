@@ -24,6 +24,11 @@ public:
     // Called on every component a description created, once all of them have their properties.
     virtual void Loaded() {}
 
+protected:
+    // Lets go of the owned components without destroying them: for a process
+    // that ends while they can no longer be taken down.
+    void AbandonComponents();
+
 private:
     TComponent* FOwner;
     std::vector<TComponent*> FComponents;
