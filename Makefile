@@ -17,8 +17,8 @@ build: deps
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j4
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DWP_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) --target unit_tests
-	ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j4
+	cmake --build $(ASAN_BUILD)
+	ctest --test-dir $(ASAN_BUILD) -L 'unit|window' --output-on-failure -j4
 
 # Starts the program; without a display, on a private X server: see tools/run.
 run: build
