@@ -1,9 +1,13 @@
 # Set-up, build and test on Debian 12. Every target first installs what is missing.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# How long `make fuzz` fuzzes; `make test` fuzzes for FUZZ_TEST_SECONDS.
+FUZZ_SECONDS ?= 600
+FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test run clean
+.PHONY: all deps build test run fuzz-build fuzz clean
 
 all: build
 
@@ -18,11 +22,22 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j4
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DWP_SANITIZE=ON
 	cmake --build $(ASAN_BUILD)
-	ctest --test-dir $(ASAN_BUILD) -L 'unit|window' --output-on-failure -j4
+	ctest --test-dir $(ASAN_BUILD) -L 'unit|window|fuzz' --output-on-failure -j4
+	$(MAKE) fuzz-build
+	tools/run-fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_BUILD)
+
+# The description reader's fuzz target: clang++ with libFuzzer, ASan and UBSan.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ -DWP_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_description
+
+fuzz: fuzz-build
+	tools/run-fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD)
 
 # Starts the program; without a display, on a private X server: see tools/run.
 run: build
 	@tools/run $(BUILD)/Wertparameter $(BUILD)/screenshot.png
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
