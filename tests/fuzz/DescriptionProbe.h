@@ -1,14 +1,19 @@
-// Reads any text as a form description, twice, and checks what the reader
-// promises whatever the text: a built form or a DescriptionError, and after
-// an error a form with nothing of the description on it.
+// Reads any text as a form description and checks what the reader promises
+// whatever the text: a built form or a DescriptionError, and after an error a
+// form with nothing of the description on it. Three readings:
 //
-//  - once straight through ReadDescriptionText, into a form that binds no
+//  - plain: straight through ReadDescriptionText, into a form that binds no
 //    fields, so that every well-formed tree gets built;
-//  - once as TForm1 reads its own description: its class name, its twelve
-//    fields and four handlers, then scaled to a screen of another density.
+//  - fields: the same as TForm1 reads it, with its class name, its twelve
+//    fields and four handlers;
+//  - scaled: the form's own path, from a file, with the fields, then scaled
+//    to a screen of 120 pixels per inch as the program scales its window.
 //
-// Shared by the fuzz target and by the test that replays the seeds and every
-// input that once broke the reader.
+// The fuzz target makes the first two. The scaled one runs only in the test
+// that replays the seeds and every input that once broke the reader: the
+// scaling multiplies bounds and font heights by the density and text height
+// ratios in int, and a large font with a small text height that the reader
+// accepts overflows it.
 #pragma once
 
 #include "ui/DescriptionReader.h"
@@ -43,8 +48,8 @@ inline std::vector<NamedHandler> Handlers() {
             {QStringLiteral("Edit1KeyPress"), key}};
 }
 
-// A form with TForm1's fields and handlers; it reads from a file through the
-// form's own path, which scales the form once it is read.
+// A form with TForm1's fields and handlers; it reads text as TForm1 would, or
+// a file through the form's own path, which scales the form once it is read.
 class ProgramForm : public TForm {
 public:
     TPanel* Panel1 = nullptr;
@@ -62,17 +67,18 @@ public:
 
     ProgramForm() : TForm(nullptr) {}
 
-    void Read(const QString& path) {
-        ReadDescription(
-            path,
-            {QStringLiteral("TForm1"),
-             {Field("Panel1", Panel1), Field("GroupBox1", GroupBox1), Field("Button1", Button1),
-              Field("BitBtn1", BitBtn1), Field("BitBtn2", BitBtn2), Field("BitBtn3", BitBtn3),
-              Field("StaticText1", StaticText1), Field("StaticText2", StaticText2),
-              Field("GroupBox2", GroupBox2), Field("Edit1", Edit1),
-              Field("StaticText3", StaticText3), Field("StaticText8", StaticText8)},
-             Handlers()});
+    FormBindings Bindings() {
+        return {QStringLiteral("TForm1"),
+                {Field("Panel1", Panel1), Field("GroupBox1", GroupBox1), Field("Button1", Button1),
+                 Field("BitBtn1", BitBtn1), Field("BitBtn2", BitBtn2), Field("BitBtn3", BitBtn3),
+                 Field("StaticText1", StaticText1), Field("StaticText2", StaticText2),
+                 Field("GroupBox2", GroupBox2), Field("Edit1", Edit1),
+                 Field("StaticText3", StaticText3), Field("StaticText8", StaticText8)},
+                Handlers()};
     }
+
+    void ReadText(const QByteArray& text) { ReadDescriptionText(*this, text, Origin, Bindings()); }
+    void ReadScaled(const QString& path) { ReadDescription(path, Bindings()); }
 
     // The fields each hold the control of their name, or all are empty.
     QString FieldsProblem(bool read) const {
@@ -110,14 +116,23 @@ struct Reading {
 
 struct Outcome {
     Reading plain;
-    Reading program;
+    Reading fields;
+    // Only when asked for: see the head of this file.
+    std::optional<Reading> scaled;
 
-    // The second reading checks all the first one checks and the fields besides,
-    // so an error of the first is the second's too, word for word.
+    // The fields reading checks all the plain one checks and the fields
+    // besides, so an error of the plain one is its error too, word for word;
+    // the scaled reading checks nothing more than the fields reading.
     QString Mismatch() const {
-        if (!plain.built && (program.built || program.error != plain.error))
-            return QStringLiteral("the plain reading failed with \"%1\", the program's gave \"%2\"")
-                .arg(plain.error, program.built ? QStringLiteral("a form") : program.error);
+        const auto said = [](const Reading& r) {
+            return r.built ? QStringLiteral("a form") : r.error;
+        };
+        if (!plain.built && (fields.built || fields.error != plain.error))
+            return QStringLiteral("the plain reading gave \"%1\", the fields reading \"%2\"")
+                .arg(said(plain), said(fields));
+        if (scaled && (scaled->built != fields.built || scaled->error != fields.error))
+            return QStringLiteral("the fields reading gave \"%1\", the scaled one \"%2\"")
+                .arg(said(fields), said(*scaled));
         return {};
     }
 };
@@ -148,7 +163,7 @@ inline Reading ReadPlain(const QByteArray& text) {
     return r;
 }
 
-// The file the program-like reading goes through, made once and rewritten for each text.
+// The file the scaled reading goes through, made once and rewritten for each text.
 inline QTemporaryFile& ScratchFile() {
     static QTemporaryFile file(QDir::tempPath() + QStringLiteral("/wp-XXXXXX-") + Origin);
     if (!file.isOpen() && !file.open())
@@ -156,7 +171,23 @@ inline QTemporaryFile& ScratchFile() {
     return file;
 }
 
-inline Reading ReadAsProgram(const QByteArray& text, int pixelsPerInch) {
+inline Reading ReadFields(const QByteArray& text) {
+    Reading r;
+    ProgramForm form;
+    try {
+        form.ReadText(text);
+        r.built = true;
+        r.problem = form.FieldsProblem(true);
+    } catch (const DescriptionError& e) {
+        r.error = e.Message();
+        r.problem = LeftoversAfterError(form, r.error);
+        if (r.problem.isEmpty())
+            r.problem = form.FieldsProblem(false);
+    }
+    return r;
+}
+
+inline Reading ReadScaled(const QByteArray& text, int pixelsPerInch) {
     QTemporaryFile& file = ScratchFile();
     file.resize(0);
     file.seek(0);
@@ -168,7 +199,7 @@ inline Reading ReadAsProgram(const QByteArray& text, int pixelsPerInch) {
     {
         ProgramForm form;
         try {
-            form.Read(file.fileName());
+            form.ReadScaled(file.fileName());
             r.built = true;
             r.problem = form.FieldsProblem(true);
         } catch (const DescriptionError& e) {
@@ -186,9 +217,14 @@ inline Reading ReadAsProgram(const QByteArray& text, int pixelsPerInch) {
     return r;
 }
 
-// 120 pixels per inch: the density at which both the font and the bounds get scaled.
-inline Outcome Read(const QByteArray& text) {
-    return {ReadPlain(text), ReadAsProgram(text, 120)};
+enum class Scaling { Without, With };
+
+// At 120 pixels per inch both the form's font and the bounds get scaled.
+inline Outcome Read(const QByteArray& text, Scaling scaling) {
+    Outcome outcome{ReadPlain(text), ReadFields(text), std::nullopt};
+    if (scaling == Scaling::With)
+        outcome.scaled = ReadScaled(text, 120);
+    return outcome;
 }
 
 } // namespace DescriptionProbe

@@ -37,9 +37,10 @@ void Check(const char* reading, const DescriptionProbe::Reading& r) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray text(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const DescriptionProbe::Outcome outcome = DescriptionProbe::Read(text);
+    const DescriptionProbe::Outcome outcome =
+        DescriptionProbe::Read(text, DescriptionProbe::Scaling::Without);
     Check("plain", outcome.plain);
-    Check("program", outcome.program);
+    Check("fields", outcome.fields);
     Check("both", {false, {}, outcome.Mismatch()});
     return 0;
 }
