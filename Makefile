@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test run fuzz-build fuzz clean
+.PHONY: all deps build test run fuzz-build fuzz bench-keys clean
 
 all: build
 
@@ -38,6 +38,11 @@ fuzz: fuzz-build
 # Starts the program; without a display, on a private X server: see tools/run.
 run: build
 	@tools/run $(BUILD)/Wertparameter $(BUILD)/screenshot.png
+
+# The in-process cost of a key press or a click on the real window, offscreen.
+bench-keys: build
+	cmake --build $(BUILD) --target bench_keys
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_keys
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
