@@ -7,7 +7,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test run fuzz-build fuzz bench-keys clean
+.PHONY: all deps build test run fuzz-build fuzz bench-keys valgrind clean
 
 all: build
 
@@ -43,6 +43,11 @@ run: build
 bench-keys: build
 	cmake --build $(BUILD) --target bench_keys
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_keys
+
+# valgrind's memcheck over a start, some typing and clicking, and the close of
+# the real program on Xvfb with openbox; fails on a definite leak of our code.
+valgrind: build
+	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
