@@ -145,8 +145,8 @@ void escape(benchmark::State& state) {
 
 void swallowedLetter(benchmark::State& state) {
     Run(state, {[](Window& w) {
-            if (!w.form().Edit1->Focused())
-                w.form().Edit1->SetFocus();
+            if (w.form().ActiveControl() != w.form().Edit1)
+                w.form().SetActiveControl(w.form().Edit1);
             w.key(Qt::Key_Q, QStringLiteral("q"));
         }},
         [](const Window& w, long) -> QString {
