@@ -1,9 +1,13 @@
 # Set-up, build and test on Debian 12. Every target first installs what is missing.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+# How long `make fuzz` fuzzes; `make test` fuzzes for FUZZ_TEST_SECONDS.
+FUZZ_SECONDS ?= 600
+FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test package run clean
+.PHONY: all deps build test package run fuzz-build fuzz bench-keys valgrind clean
 
 all: build
 
@@ -17,8 +21,19 @@ build: deps
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j4
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DWP_SANITIZE=ON
-	cmake --build $(ASAN_BUILD) --target unit_tests
-	ctest --test-dir $(ASAN_BUILD) -L unit --output-on-failure -j4
+	cmake --build $(ASAN_BUILD)
+	ctest --test-dir $(ASAN_BUILD) -L 'unit|window|fuzz' --output-on-failure -j4
+	$(MAKE) fuzz-build
+	tools/run-fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_BUILD)
+
+# The description reader's fuzz target: clang++ with libFuzzer, ASan and UBSan.
+fuzz-build: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DCMAKE_CXX_COMPILER=clang++ -DWP_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) --target fuzz_description
+
+fuzz: fuzz-build
+	tools/run-fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD)
 
 # The Debian package, $(BUILD)/package/wertparameter_<version>_<arch>.deb (CPack).
 # "make test" makes it too, as the fixture of the package's end-to-end test.
@@ -29,5 +44,15 @@ package: build
 run: build
 	@tools/run $(BUILD)/Wertparameter $(BUILD)/screenshot.png
 
+# The in-process cost of a key press or a click on the real window, offscreen.
+bench-keys: build
+	cmake --build $(BUILD) --target bench_keys
+	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_keys
+
+# valgrind's memcheck over a start, some typing and clicking, and the close of
+# the real program on Xvfb with openbox; fails on a definite leak of our code.
+valgrind: build
+	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

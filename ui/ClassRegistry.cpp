@@ -65,10 +65,38 @@ bool ParseEnum(const QJsonValue& v, const EnumName<E> (&names)[N], E& out, QStri
     return false;
 }
 
-template <class C> PropertyParser Int(void (C::*setter)(int)) {
-    return [setter](const QJsonValue& v, const ParseContext&, QString& error) -> Applier {
+// The whole numbers a property takes.
+struct IntRange {
+    int min;
+    int max;
+};
+
+constexpr IntRange AnyInt{std::numeric_limits<int>::min(), std::numeric_limits<int>::max()};
+// Places, sizes and font heights are 16-bit values, as the classic desktop
+// keeps them. The components add them (an edge is Left + Width) and square a
+// font's cell height in int, which holds every result for values of this range.
+constexpr IntRange SixteenBit{-32768, 32767};
+// The form is scaled by the density and the text height it was made at, so
+// each must be at least 1.
+constexpr IntRange Positive{1, std::numeric_limits<int>::max()};
+
+bool ParseIntIn(const QJsonValue& v, IntRange range, int& out, QString& error) {
+    if (!ParseInt(v, out, error))
+        return false;
+    if (out >= range.min && out <= range.max)
+        return true;
+    if (range.max == std::numeric_limits<int>::max())
+        error = QStringLiteral("expected a whole number of at least %1").arg(range.min);
+    else
+        error = QStringLiteral("expected a whole number from %1 to %2")
+                    .arg(QString::number(range.min), QString::number(range.max));
+    return false;
+}
+
+template <class C> PropertyParser Int(void (C::*setter)(int), IntRange range = AnyInt) {
+    return [setter, range](const QJsonValue& v, const ParseContext&, QString& error) -> Applier {
         int value = 0;
-        if (!ParseInt(v, value, error))
+        if (!ParseIntIn(v, range, value, error))
             return {};
         return [setter, value](TComponent& c) { (static_cast<C&>(c).*setter)(value); };
     };
@@ -154,7 +182,7 @@ bool ParseFont(const QJsonValue& v, TFont& font, QString& error) {
             else
                 why = QStringLiteral("expected a font name");
         } else if (key == u"Height") {
-            ok = ParseInt(*it, font.Height, why);
+            ok = ParseIntIn(*it, SixteenBit, font.Height, why);
         } else if (key == u"Color") {
             ok = ParseColor(*it, font.Color, why);
         } else if (key == u"Charset") {
@@ -240,10 +268,10 @@ template <class T> TComponent* Create(TComponent* owner) { return new T(owner); 
 const ClassInfo ControlClass{
     "TControl", nullptr, {}, false,
     {
-        {"Left", Int(&TControl::SetLeft)},
-        {"Top", Int(&TControl::SetTop)},
-        {"Width", Int(&TControl::SetWidth)},
-        {"Height", Int(&TControl::SetHeight)},
+        {"Left", Int(&TControl::SetLeft, SixteenBit)},
+        {"Top", Int(&TControl::SetTop, SixteenBit)},
+        {"Width", Int(&TControl::SetWidth, SixteenBit)},
+        {"Height", Int(&TControl::SetHeight, SixteenBit)},
         {"Font", Font(&TControl::SetFont)},
         {"ParentFont", Bool(&TControl::SetParentFont)},
         {"Color", Color(&TControl::SetColor)},
@@ -258,8 +286,8 @@ const ClassInfo FormClass{
     {
         {"Caption", String(&TControl::SetCaption)},
         {"Icon", IconProperty()},
-        {"PixelsPerInch", Int(&TForm::SetPixelsPerInch)},
-        {"TextHeight", Int(&TForm::SetDesignTextHeight)},
+        {"PixelsPerInch", Int(&TForm::SetPixelsPerInch, Positive)},
+        {"TextHeight", Int(&TForm::SetDesignTextHeight, Positive)},
         {"Scaled", Bool(&TForm::SetScaled)},
         {"KeyPreview", Bool(&TForm::SetKeyPreview)},
         {"AutoScroll", Bool(&TForm::SetAutoScroll)},
