@@ -28,7 +28,7 @@ bool ParseInt(const QJsonValue& v, int& out, QString& error) {
     const double d = v.toDouble();
     if (!v.isDouble() || d != std::floor(d) || d < std::numeric_limits<int>::min() ||
         d > std::numeric_limits<int>::max()) {
-        error = QStringLiteral("expected a whole number");
+        error = QStringLiteral("eine ganze Zahl erwartet");
         return false;
     }
     out = static_cast<int>(d);
@@ -37,12 +37,12 @@ bool ParseInt(const QJsonValue& v, int& out, QString& error) {
 
 bool ParseColor(const QJsonValue& v, TColor& out, QString& error) {
     if (!v.isString()) {
-        error = QStringLiteral("expected a colour name");
+        error = QStringLiteral("ein Farbname erwartet");
         return false;
     }
     const auto color = Graphics::ColorFromName(v.toString());
     if (!color) {
-        error = QStringLiteral("unknown colour ") + Quoted(v.toString());
+        error = QStringLiteral("unbekannte Farbe ") + Quoted(v.toString());
         return false;
     }
     out = *color;
@@ -52,7 +52,7 @@ bool ParseColor(const QJsonValue& v, TColor& out, QString& error) {
 template <class E, std::size_t N>
 bool ParseEnum(const QJsonValue& v, const EnumName<E> (&names)[N], E& out, QString& error) {
     if (!v.isString()) {
-        error = QStringLiteral("expected a name");
+        error = QStringLiteral("ein Name erwartet");
         return false;
     }
     for (const auto& n : names) {
@@ -61,7 +61,7 @@ bool ParseEnum(const QJsonValue& v, const EnumName<E> (&names)[N], E& out, QStri
             return true;
         }
     }
-    error = QStringLiteral("unknown value ") + Quoted(v.toString());
+    error = QStringLiteral("unbekannter Wert ") + Quoted(v.toString());
     return false;
 }
 
@@ -86,9 +86,9 @@ bool ParseIntIn(const QJsonValue& v, IntRange range, int& out, QString& error) {
     if (out >= range.min && out <= range.max)
         return true;
     if (range.max == std::numeric_limits<int>::max())
-        error = QStringLiteral("expected a whole number of at least %1").arg(range.min);
+        error = QStringLiteral("eine ganze Zahl ab %1 erwartet").arg(range.min);
     else
-        error = QStringLiteral("expected a whole number from %1 to %2")
+        error = QStringLiteral("eine ganze Zahl von %1 bis %2 erwartet")
                     .arg(QString::number(range.min), QString::number(range.max));
     return false;
 }
@@ -105,7 +105,7 @@ template <class C> PropertyParser Int(void (C::*setter)(int), IntRange range = A
 template <class C> PropertyParser Bool(void (C::*setter)(bool)) {
     return [setter](const QJsonValue& v, const ParseContext&, QString& error) -> Applier {
         if (!v.isBool()) {
-            error = QStringLiteral("expected true or false");
+            error = QStringLiteral("true oder false erwartet");
             return {};
         }
         return [setter, value = v.toBool()](TComponent& c) { (static_cast<C&>(c).*setter)(value); };
@@ -115,7 +115,7 @@ template <class C> PropertyParser Bool(void (C::*setter)(bool)) {
 template <class C> PropertyParser String(void (C::*setter)(const QString&)) {
     return [setter](const QJsonValue& v, const ParseContext&, QString& error) -> Applier {
         if (!v.isString()) {
-            error = QStringLiteral("expected a text");
+            error = QStringLiteral("ein Text erwartet");
             return {};
         }
         return [setter, value = v.toString()](TComponent& c) {
@@ -167,7 +167,7 @@ constexpr EnumName<TBitBtnKind> BitBtnKinds[] = {
 // A font is an object of its own: {"Name": ..., "Height": ..., "Color": ..., "Charset": ..., "Style": [...]}.
 bool ParseFont(const QJsonValue& v, TFont& font, QString& error) {
     if (!v.isObject()) {
-        error = QStringLiteral("expected a font object");
+        error = QStringLiteral("ein Schriftobjekt erwartet");
         return false;
     }
     const QJsonObject o = v.toObject();
@@ -180,7 +180,7 @@ bool ParseFont(const QJsonValue& v, TFont& font, QString& error) {
             if (ok)
                 font.Name = it->toString();
             else
-                why = QStringLiteral("expected a font name");
+                why = QStringLiteral("ein Schriftname erwartet");
         } else if (key == u"Height") {
             ok = ParseIntIn(*it, SixteenBit, font.Height, why);
         } else if (key == u"Color") {
@@ -191,7 +191,7 @@ bool ParseFont(const QJsonValue& v, TFont& font, QString& error) {
             font.Style = 0;
             ok = it->isArray();
             if (!ok)
-                why = QStringLiteral("expected a list of styles");
+                why = QStringLiteral("eine Liste von Schriftstilen erwartet");
             for (const QJsonValue& s : it->toArray()) {
                 TFontStyle style{};
                 if (!(ok = ParseEnum(s, FontStyles, style, why)))
@@ -200,7 +200,7 @@ bool ParseFont(const QJsonValue& v, TFont& font, QString& error) {
             }
         } else {
             ok = false;
-            why = QStringLiteral("unknown property");
+            why = QStringLiteral("unbekannte Eigenschaft");
         }
         if (!ok) {
             error = key + QStringLiteral(": ") + why;
@@ -223,7 +223,7 @@ template <class C> PropertyParser Font(void (C::*setter)(const TFont&)) {
 template <class C, class Event> PropertyParser EventBinding(Event C::*member) {
     return [member](const QJsonValue& v, const ParseContext& context, QString& error) -> Applier {
         if (!v.isString()) {
-            error = QStringLiteral("expected a handler name");
+            error = QStringLiteral("der Name einer Ereignisbehandlung erwartet");
             return {};
         }
         const QString name = v.toString();
@@ -232,13 +232,13 @@ template <class C, class Event> PropertyParser EventBinding(Event C::*member) {
                 continue;
             const Event* handler = std::get_if<Event>(&h.handler);
             if (!handler) {
-                error = QStringLiteral("handler ") + Quoted(name) +
-                        QStringLiteral(" does not take this event");
+                error = QStringLiteral("die Ereignisbehandlung ") + Quoted(name) +
+                        QStringLiteral(" passt nicht zu diesem Ereignis");
                 return {};
             }
             return [member, event = *handler](TComponent& c) { static_cast<C&>(c).*member = event; };
         }
-        error = QStringLiteral("no handler named ") + Quoted(name);
+        error = QStringLiteral("keine Ereignisbehandlung namens ") + Quoted(name);
         return {};
     };
 }
@@ -248,12 +248,12 @@ PropertyParser IconProperty() {
     return [](const QJsonValue& v, const ParseContext&, QString& error) -> Applier {
         static const QRegularExpression validName(QStringLiteral("^[A-Za-z0-9_]+$"));
         if (!v.isString() || !validName.match(v.toString()).hasMatch()) {
-            error = QStringLiteral("expected a picture name");
+            error = QStringLiteral("ein Bildname erwartet");
             return {};
         }
         const QImage image(QStringLiteral(":/res/") + v.toString() + QStringLiteral(".xpm"));
         if (image.isNull()) {
-            error = QStringLiteral("no picture named ") + Quoted(v.toString());
+            error = QStringLiteral("kein Bild namens ") + Quoted(v.toString());
             return {};
         }
         return [icon = QIcon(QPixmap::fromImage(image))](TComponent& c) {

@@ -46,27 +46,27 @@ private:
         const QJsonValue nameValue = object.value(QStringLiteral("name"));
         static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
         if (!nameValue.isString() || !identifier.match(nameValue.toString()).hasMatch())
-            Fail(where, QStringLiteral("name: expected a name made of letters, digits and _"));
+            Fail(where, QStringLiteral("name: ein Name aus Buchstaben, Ziffern und _ erwartet"));
         node.name = nameValue.toString();
         for (const QString& seen : names_) {
             if (seen.compare(node.name, Qt::CaseInsensitive) == 0)
-                Fail(node.name, QStringLiteral("name: a second component of this name"));
+                Fail(node.name, QStringLiteral("name: eine zweite Komponente dieses Namens"));
         }
         names_.push_back(node.name);
 
         const QJsonValue classValue = object.value(QStringLiteral("class"));
         if (!classValue.isString())
-            Fail(node.name, QStringLiteral("class: expected a class name"));
+            Fail(node.name, QStringLiteral("class: ein Klassenname erwartet"));
         const QString className = classValue.toString();
         if (isRoot) {
             if (className != bindings_.className)
-                Fail(node.name, QStringLiteral("class: the form is a ") + bindings_.className +
-                                    QStringLiteral(", not a ") + className);
+                Fail(node.name, QStringLiteral("class: das Formular ist ein ") + bindings_.className +
+                                    QStringLiteral(", kein ") + className);
             node.classInfo = &ClassRegistry::ClassOf<TForm>();
         } else {
             node.classInfo = ClassRegistry::Find(className);
             if (!node.classInfo)
-                Fail(node.name, QStringLiteral("class: unknown class \"") + className + u'"');
+                Fail(node.name, QStringLiteral("class: unbekannte Klasse \"") + className + u'"');
         }
 
         for (auto it = object.begin(); it != object.end(); ++it) {
@@ -75,7 +75,7 @@ private:
                 continue;
             if (!node.classInfo->FindProperty(key))
                 Fail(node.name, key + QStringLiteral(": ") + className +
-                                    QStringLiteral(" has no such property"));
+                                    QStringLiteral(" hat keine solche Eigenschaft"));
         }
         // Applied in the order of the class tables, the class's own first, so
         // that properties that set others (a button's Kind) come before them.
@@ -97,15 +97,15 @@ private:
             return node;
         if (!node.classInfo->acceptsControls)
             Fail(node.name, QStringLiteral("controls: ") + className +
-                                QStringLiteral(" cannot hold controls"));
+                                QStringLiteral(" kann keine Steuerelemente enthalten"));
         if (!controls.isArray())
-            Fail(node.name, QStringLiteral("controls: expected a list of controls"));
+            Fail(node.name, QStringLiteral("controls: eine Liste von Steuerelementen erwartet"));
         int index = 0;
         for (const QJsonValue& child : controls.toArray()) {
             const QString childWhere =
                 node.name + QStringLiteral(".controls[") + QString::number(index++) + u']';
             if (!child.isObject())
-                Fail(childWhere, QStringLiteral("expected a control object"));
+                Fail(childWhere, QStringLiteral("ein Steuerelement als Objekt erwartet"));
             node.children.push_back(ParseNode(child.toObject(), childWhere, false));
         }
         return node;
@@ -125,11 +125,11 @@ private:
         for (const FieldBinding& field : bindings_.fields) {
             const Node* node = FindNode(root, field.name);
             if (!node || node == &root)
-                Fail(field.name, QStringLiteral("the form's field has no control in the description"));
+                Fail(field.name, QStringLiteral("das Feld des Formulars hat kein Steuerelement in der Beschreibung"));
             if (!node->classInfo->InheritsFrom(*field.classInfo))
-                Fail(field.name, QStringLiteral("class: the form's field needs a ") +
+                Fail(field.name, QStringLiteral("class: das Feld des Formulars braucht ein ") +
                                      QLatin1String(field.classInfo->name) +
-                                     QStringLiteral(", the description has a ") +
+                                     QStringLiteral(", die Beschreibung hat ein ") +
                                      QLatin1String(node->classInfo->name));
         }
     }
@@ -139,6 +139,27 @@ private:
     ParseContext context_;
     std::vector<QString> names_;
 };
+
+// What is wrong with a text that is no JSON, in the program's own language.
+QString SyntaxError(QJsonParseError::ParseError error) {
+    switch (error) {
+    case QJsonParseError::UnterminatedObject: return QStringLiteral("ein Objekt ist nicht abgeschlossen");
+    case QJsonParseError::MissingNameSeparator: return QStringLiteral("ein Doppelpunkt fehlt");
+    case QJsonParseError::UnterminatedArray: return QStringLiteral("eine Liste ist nicht abgeschlossen");
+    case QJsonParseError::MissingValueSeparator: return QStringLiteral("ein Komma fehlt");
+    case QJsonParseError::IllegalValue: return QStringLiteral("ein ungültiger Wert");
+    case QJsonParseError::TerminationByNumber: return QStringLiteral("der Text endet mitten in einer Zahl");
+    case QJsonParseError::IllegalNumber: return QStringLiteral("eine ungültige Zahl");
+    case QJsonParseError::IllegalEscapeSequence: return QStringLiteral("eine ungültige Escape-Folge");
+    case QJsonParseError::IllegalUTF8String: return QStringLiteral("ungültiges UTF-8");
+    case QJsonParseError::UnterminatedString: return QStringLiteral("ein Text ist nicht abgeschlossen");
+    case QJsonParseError::MissingObject: return QStringLiteral("ein Objekt wird erwartet");
+    case QJsonParseError::DeepNesting: return QStringLiteral("zu tief verschachtelt");
+    case QJsonParseError::DocumentTooLarge: return QStringLiteral("die Beschreibung ist zu groß");
+    case QJsonParseError::GarbageAtEnd: return QStringLiteral("Zeichen nach dem Ende der Beschreibung");
+    default: return QStringLiteral("kein gültiges JSON");
+    }
+}
 
 void Build(const Node& node, TForm& form, TControl* parent, std::vector<TComponent*>& created) {
     TComponent* component = node.classInfo->create(&form);
@@ -162,12 +183,12 @@ void ReadDescriptionText(TForm& form, const QByteArray& text, const QString& ori
         const QByteArray before = text.left(parseError.offset);
         const int line = static_cast<int>(before.count('\n')) + 1;
         const int column = static_cast<int>(parseError.offset - (before.lastIndexOf('\n') + 1)) + 1;
-        throw DescriptionError(origin + QStringLiteral(": line ") + QString::number(line) +
-                               QStringLiteral(", column ") + QString::number(column) +
-                               QStringLiteral(": ") + parseError.errorString());
+        throw DescriptionError(origin + QStringLiteral(": Zeile ") + QString::number(line) +
+                               QStringLiteral(", Spalte ") + QString::number(column) +
+                               QStringLiteral(": ") + SyntaxError(parseError.error));
     }
     if (!document.isObject())
-        throw DescriptionError(origin + QStringLiteral(": expected the form as one object"));
+        throw DescriptionError(origin + QStringLiteral(": das Formular als ein Objekt erwartet"));
 
     const Node root = Parser(origin, bindings).ParseRoot(document.object());
 
@@ -188,6 +209,6 @@ void ReadDescription(TForm& form, const QString& resourcePath, const FormBinding
     const QString origin = QFileInfo(resourcePath).fileName();
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw DescriptionError(origin + QStringLiteral(": the description cannot be read"));
+        throw DescriptionError(origin + QStringLiteral(": die Beschreibung kann nicht gelesen werden"));
     ReadDescriptionText(form, file.readAll(), origin, bindings);
 }

@@ -80,8 +80,8 @@ private slots:
         QTest::addColumn<QString>("property");
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("error");
-        const QString sixteenBit = QStringLiteral("expected a whole number from -32768 to 32767");
-        const QString positive = QStringLiteral("expected a whole number of at least 1");
+        const QString sixteenBit = QStringLiteral("eine ganze Zahl von -32768 bis 32767 erwartet");
+        const QString positive = QStringLiteral("eine ganze Zahl ab 1 erwartet");
         for (const char* property : {"Left", "Top", "Width", "Height", "Font.Height"}) {
             const QString p = QLatin1String(property);
             QTest::addRow("%s -32768", property) << p << -32768.0 << QString();

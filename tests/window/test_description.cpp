@@ -125,65 +125,65 @@ private slots:
                                 << QString::fromUtf8(error);
         };
         row("unknown class", "Button1", Set("class", QStringLiteral("TFoo")),
-            "Unit1.json: Button1: class: unknown class \"TFoo\"");
+            "Unit1.json: Button1: class: unbekannte Klasse \"TFoo\"");
         row("the form's own class is not a control class", "Button1",
-            Set("class", QStringLiteral("TForm")), "Unit1.json: Button1: class: unknown class \"TForm\"");
+            Set("class", QStringLiteral("TForm")), "Unit1.json: Button1: class: unbekannte Klasse \"TForm\"");
         row("wrong form class", "Form1", Set("class", QStringLiteral("TForm2")),
-            "Unit1.json: Form1: class: the form is a TForm1, not a TForm2");
+            "Unit1.json: Form1: class: das Formular ist ein TForm1, kein TForm2");
         row("unknown property", "Panel1", Set("Captoin", QStringLiteral("x")),
-            "Unit1.json: Panel1: Captoin: TPanel has no such property");
+            "Unit1.json: Panel1: Captoin: TPanel hat keine solche Eigenschaft");
         row("an edit has Text, not Caption", "Edit1", Set("Caption", QStringLiteral("x")),
-            "Unit1.json: Edit1: Caption: TEdit has no such property");
+            "Unit1.json: Edit1: Caption: TEdit hat keine solche Eigenschaft");
         row("form property on a control", "Button1", Set("Icon", QStringLiteral("wristwatch")),
-            "Unit1.json: Button1: Icon: TButton has no such property");
+            "Unit1.json: Button1: Icon: TButton hat keine solche Eigenschaft");
         row("unknown handler", "Button1", Set("OnClick", QStringLiteral("Button9Click")),
-            "Unit1.json: Button1: OnClick: no handler named \"Button9Click\"");
+            "Unit1.json: Button1: OnClick: keine Ereignisbehandlung namens \"Button9Click\"");
         row("handler of the wrong kind", "Button1", Set("OnClick", QStringLiteral("Edit1KeyPress")),
-            "Unit1.json: Button1: OnClick: handler \"Edit1KeyPress\" does not take this event");
+            "Unit1.json: Button1: OnClick: die Ereignisbehandlung \"Edit1KeyPress\" passt nicht zu diesem Ereignis");
         row("click handler for a key press", "Edit1", Set("OnKeyPress", QStringLiteral("Button1Click")),
-            "Unit1.json: Edit1: OnKeyPress: handler \"Button1Click\" does not take this event");
+            "Unit1.json: Edit1: OnKeyPress: die Ereignisbehandlung \"Button1Click\" passt nicht zu diesem Ereignis");
         row("unknown kind", "BitBtn1", Set("Kind", QStringLiteral("bkFoo")),
-            "Unit1.json: BitBtn1: Kind: unknown value \"bkFoo\"");
+            "Unit1.json: BitBtn1: Kind: unbekannter Wert \"bkFoo\"");
         row("number as text", "Panel1", Set("Left", QStringLiteral("8")),
-            "Unit1.json: Panel1: Left: expected a whole number");
+            "Unit1.json: Panel1: Left: eine ganze Zahl erwartet");
         row("fraction", "GroupBox1", Set("Width", 12.5),
-            "Unit1.json: GroupBox1: Width: expected a whole number");
+            "Unit1.json: GroupBox1: Width: eine ganze Zahl erwartet");
         row("number out of range", "GroupBox1", Set("Top", 1e12),
-            "Unit1.json: GroupBox1: Top: expected a whole number");
+            "Unit1.json: GroupBox1: Top: eine ganze Zahl erwartet");
         row("text as number", "Button1", Set("Caption", 7),
-            "Unit1.json: Button1: Caption: expected a text");
-        row("unknown colour", "Form1", Set("Color", QStringLiteral("clPink")),
-            "Unit1.json: Form1: Color: unknown colour \"clPink\"");
+            "Unit1.json: Button1: Caption: ein Text erwartet");
+        row("unbekannte Farbe", "Form1", Set("Color", QStringLiteral("clPink")),
+            "Unit1.json: Form1: Color: unbekannte Farbe \"clPink\"");
         row("MaxLength as boolean", "Edit1", Set("MaxLength", true),
-            "Unit1.json: Edit1: MaxLength: expected a whole number");
+            "Unit1.json: Edit1: MaxLength: eine ganze Zahl erwartet");
         row("font with an unknown key", "StaticText1", SetFontKey("Size", 16),
-            "Unit1.json: StaticText1: Font: Size: unknown property");
+            "Unit1.json: StaticText1: Font: Size: unbekannte Eigenschaft");
         row("font style unknown", "StaticText2", SetFontKey("Style", QJsonArray{QStringLiteral("fsShadow")}),
-            "Unit1.json: StaticText2: Font: Style: unknown value \"fsShadow\"");
+            "Unit1.json: StaticText2: Font: Style: unbekannter Wert \"fsShadow\"");
         row("font charset unknown", "Form1", SetFontKey("Charset", QStringLiteral("KLINGON_CHARSET")),
-            "Unit1.json: Form1: Font: Charset: unknown value \"KLINGON_CHARSET\"");
+            "Unit1.json: Form1: Font: Charset: unbekannter Wert \"KLINGON_CHARSET\"");
         row("font as text", "StaticText8", Set("Font", QStringLiteral("Arial")),
-            "Unit1.json: StaticText8: Font: expected a font object");
+            "Unit1.json: StaticText8: Font: ein Schriftobjekt erwartet");
         row("missing picture", "Form1", Set("Icon", QStringLiteral("sundial")),
-            "Unit1.json: Form1: Icon: no picture named \"sundial\"");
+            "Unit1.json: Form1: Icon: kein Bild namens \"sundial\"");
         row("picture name that is a path", "Form1", Set("Icon", QStringLiteral("../window/Unit1")),
-            "Unit1.json: Form1: Icon: expected a picture name");
+            "Unit1.json: Form1: Icon: ein Bildname erwartet");
         row("controls on a button", "Button1", Set("controls", QJsonArray{}),
-            "Unit1.json: Button1: controls: TButton cannot hold controls");
+            "Unit1.json: Button1: controls: TButton kann keine Steuerelemente enthalten");
         row("a control that is not an object", "GroupBox1", Set("controls", QJsonArray{3}),
-            "Unit1.json: GroupBox1.controls[0]: expected a control object");
+            "Unit1.json: GroupBox1.controls[0]: ein Steuerelement als Objekt erwartet");
         row("second component of a name", "BitBtn3", Set("name", QStringLiteral("bitbtn2")),
-            "Unit1.json: bitbtn2: name: a second component of this name");
+            "Unit1.json: bitbtn2: name: eine zweite Komponente dieses Namens");
         row("no name", "StaticText3", [](QJsonObject& o) { o.remove(QStringLiteral("name")); },
-            "Unit1.json: GroupBox2.controls[1]: name: expected a name made of letters, digits and _");
+            "Unit1.json: GroupBox2.controls[1]: name: ein Name aus Buchstaben, Ziffern und _ erwartet");
         row("a field's control missing", "Panel1", RemoveChild("StaticText8"),
-            "Unit1.json: StaticText8: the form's field has no control in the description");
+            "Unit1.json: StaticText8: das Feld des Formulars hat kein Steuerelement in der Beschreibung");
         row("a field's control of another class", "StaticText3", Set("class", QStringLiteral("TPanel")),
-            "Unit1.json: StaticText3: class: the form's field needs a TStaticText, the description has a TPanel");
+            "Unit1.json: StaticText3: class: das Feld des Formulars braucht ein TStaticText, die Beschreibung hat ein TPanel");
         QTest::newRow("not JSON") << QByteArray("{\n  \"class\": \"TForm1\",\n  \"name\" \"Form1\"\n}")
-                                  << QStringLiteral("Unit1.json: line 3, column 11: missing name separator");
+                                  << QStringLiteral("Unit1.json: Zeile 3, Spalte 11: ein Doppelpunkt fehlt");
         QTest::newRow("not an object") << QByteArray("[1, 2]")
-                                       << QStringLiteral("Unit1.json: expected the form as one object");
+                                       << QStringLiteral("Unit1.json: das Formular als ein Objekt erwartet");
     }
 
     void brokenDescriptions() {
