@@ -175,9 +175,10 @@ void TApplication::Run() {
             window->winId();
             X11Desktop::SkipTaskbar(window->windowHandle());
         }
-        // The owner window and its taskbar entry appear together with the main form.
-        FOwner->show();
+        // The owner window and its taskbar entry appear together with the main
+        // form, the form first so that the window manager takes it on first.
         FMainForm->Show();
+        FOwner->show();
         // Qt clears this when it maps a normal window, so it comes after.
         X11Desktop::SetTransientFor(FMainForm->Widget()->windowHandle(), FOwner->windowHandle());
         FMainForm->Widget()->activateWindow();
