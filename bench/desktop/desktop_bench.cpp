@@ -24,7 +24,8 @@
 //      /proc/PID/task/*/status) and the repaints (DAMAGE notifications).
 //
 // Usage: desktop_bench [--runs N] [--warmup N] [--idle SECONDS] [--logs DIR]
-//                      [--markdown FILE] REAL REFERENCE
+//                      [--markdown FILE] [--trace] REAL REFERENCE
+// --trace prints every event on the programs' new top-level windows as it comes.
 #include <xcb/damage.h>
 #include <xcb/xcb.h>
 
@@ -143,7 +144,7 @@ ProcessCounters ReadCounters(pid_t pid) {
 
 struct Tracked {
     xcb_damage_damage_t damage = 0;
-    double mapped = -1, exposed = -1, firstPaint = -1, lastPaint = -1;
+    double created = -1, mapped = -1, exposed = -1, firstPaint = -1, lastPaint = -1;
     int paints = 0;
 };
 
@@ -177,10 +178,14 @@ public:
     ~Display() { xcb_disconnect(c_); }
 
     // Starts watching for the window of this process; forgets earlier ones.
-    void Expect(pid_t pid) {
+    void Expect(pid_t pid, double start) {
         pid_ = pid;
+        start_ = start;
         target_ = 0;
     }
+    // Prints every event on the new top-level windows, for finding out where
+    // the time goes between the program's map request and its first paint.
+    void SetTrace(bool on) { trace_ = on; }
     const Tracked* Target() const {
         const auto it = windows_.find(target_);
         return target_ && it != windows_.end() ? &it->second : nullptr;
@@ -265,14 +270,60 @@ private:
         return name && *name == Title;
     }
 
+    std::string AtomName(xcb_atom_t atom) {
+        xcb_get_atom_name_reply_t* r = xcb_get_atom_name_reply(c_, xcb_get_atom_name(c_, atom), nullptr);
+        std::string name = r ? std::string(xcb_get_atom_name_name(r), size_t(xcb_get_atom_name_name_length(r)))
+                             : std::to_string(atom);
+        std::free(r);
+        return name;
+    }
+
+    void Trace(xcb_generic_event_t* e, double t) {
+        static const char* const names[] = {
+            "", "", "KeyPress", "KeyRelease", "ButtonPress", "ButtonRelease", "MotionNotify",
+            "EnterNotify", "LeaveNotify", "FocusIn", "FocusOut", "KeymapNotify", "Expose",
+            "GraphicsExpose", "NoExpose", "VisibilityNotify", "CreateNotify", "DestroyNotify",
+            "UnmapNotify", "MapNotify", "MapRequest", "ReparentNotify", "ConfigureNotify",
+            "ConfigureRequest", "GravityNotify", "ResizeRequest", "CirculateNotify",
+            "CirculateRequest", "PropertyNotify", "SelectionClear", "SelectionRequest",
+            "SelectionNotify", "ColormapNotify", "ClientMessage", "MappingNotify"};
+        const uint8_t type = e->response_type & 0x7F;
+        std::string what = type == damageEvent_ ? "Damage" : type < 35 ? names[type] : std::to_string(type);
+        uint32_t window = 0;
+        if (type == damageEvent_) {
+            window = reinterpret_cast<xcb_damage_notify_event_t*>(e)->drawable;
+        } else if (type == XCB_PROPERTY_NOTIFY) {
+            const auto* ev = reinterpret_cast<xcb_property_notify_event_t*>(e);
+            window = ev->window;
+            what += " " + AtomName(ev->atom);
+        } else if (type == XCB_CONFIGURE_NOTIFY) {
+            const auto* ev = reinterpret_cast<xcb_configure_notify_event_t*>(e);
+            window = ev->window;
+            what += " " + std::to_string(ev->width) + "x" + std::to_string(ev->height) + "+" +
+                    std::to_string(ev->x) + "+" + std::to_string(ev->y);
+        } else if (type >= XCB_EXPOSE && type <= XCB_CONFIGURE_NOTIFY) {
+            // These all carry the window in the same place.
+            window = reinterpret_cast<xcb_map_notify_event_t*>(e)->window;
+        } else {
+            return;
+        }
+        if (type != XCB_CREATE_NOTIFY && !windows_.count(window))
+            return;
+        std::printf("    %8.1f ms  0x%08x  %s\n", t - start_, window, what.c_str());
+    }
+
     void Handle(xcb_generic_event_t* e, double t) {
         const uint8_t type = e->response_type & 0x7F;
+        if (trace_)
+            Trace(e, t);
         if (type == XCB_CREATE_NOTIFY) {
             const auto* ev = reinterpret_cast<xcb_create_notify_event_t*>(e);
             if (ev->parent != root_)
                 return;
             Tracked& w = windows_[ev->window];
-            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE;
+            w.created = t;
+            const uint32_t mask = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_EXPOSURE |
+                                  (trace_ ? uint32_t(XCB_EVENT_MASK_PROPERTY_CHANGE) : 0u);
             xcb_change_window_attributes(c_, ev->window, XCB_CW_EVENT_MASK, &mask);
             w.damage = xcb_generate_id(c_);
             xcb_damage_create(c_, w.damage, ev->window, XCB_DAMAGE_REPORT_LEVEL_NON_EMPTY);
@@ -324,6 +375,8 @@ private:
     uint8_t damageEvent_ = 0;
     xcb_atom_t netWmName_ = 0, netWmPid_ = 0, utf8_ = 0, netCloseWindow_ = 0;
     pid_t pid_ = 0;
+    double start_ = 0;
+    bool trace_ = false;
     xcb_window_t target_ = 0;
     std::map<xcb_window_t, Tracked> windows_;
 };
@@ -333,7 +386,7 @@ private:
 struct Run {
     bool ok = false;
     std::string error;
-    double mapMs = NAN, exposeMs = NAN, startMs = NAN, settledMs = NAN, closeMs = NAN;
+    double createMs = NAN, mapMs = NAN, exposeMs = NAN, startMs = NAN, settledMs = NAN, closeMs = NAN;
     double maxRssMiB = NAN;
     double idleTicks = NAN, idleCpuMs = NAN, idleSwitches = NAN, idleRepaints = NAN;
     int exitCode = -1;
@@ -360,7 +413,7 @@ Run Measure(Display& x, const std::string& program, const std::string& log, doub
         execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
         _exit(127);
     }
-    x.Expect(pid);
+    x.Expect(pid, t0);
     const int pidfd = int(syscall(SYS_pidfd_open, pid, 0));
     bool ended = false;
     auto finish = [&](const std::string& why) {
@@ -380,6 +433,7 @@ Run Measure(Display& x, const std::string& program, const std::string& log, doub
     if (!shown || ended)
         return finish(ended ? "ended before its window showed" : "no painted window in time");
     const Tracked* w = x.Target();
+    r.createMs = w->created - t0;
     r.mapMs = w->mapped - t0;
     r.exposeMs = w->exposed >= 0 ? w->exposed - t0 : NAN;
     r.startMs = w->firstPaint - t0;
@@ -451,9 +505,10 @@ void PrintRun(const char* label, int pair, const Run& r) {
         std::printf("pair %2d %-9s FAILED: %s\n", pair, label, r.error.c_str());
         return;
     }
-    std::printf("pair %2d %-9s start %7.1f ms (map %6.1f, expose %6.1f, settled %6.1f)  close %6.1f ms"
-                "  maxrss %6.1f MiB  idle: cpu %6.3f ms, %2.0f ticks, %3.0f switches, %2.0f repaints\n",
-                pair, label, r.startMs, r.mapMs, r.exposeMs, r.settledMs, r.closeMs, r.maxRssMiB,
+    std::printf("pair %2d %-9s start %6.1f ms (created %5.1f, map %5.1f, expose %5.1f, settled %5.1f)"
+                "  close %5.1f ms  maxrss %5.1f MiB  idle: cpu %5.3f ms, %2.0f ticks, %3.0f switches,"
+                " %2.0f repaints\n",
+                pair, label, r.startMs, r.createMs, r.mapMs, r.exposeMs, r.settledMs, r.closeMs, r.maxRssMiB,
                 r.idleCpuMs, r.idleTicks, r.idleSwitches, r.idleRepaints);
     std::fflush(stdout);
 }
@@ -466,7 +521,7 @@ struct Row {
 
 int Usage() {
     std::fprintf(stderr, "usage: desktop_bench [--runs N] [--warmup N] [--idle SECONDS] [--logs DIR]"
-                         " [--markdown FILE] REAL REFERENCE\n");
+                         " [--markdown FILE] [--trace] REAL REFERENCE\n");
     return 2;
 }
 
@@ -476,6 +531,7 @@ int main(int argc, char** argv) {
     int runs = 10, warmup = 1;
     double idleS = 10;
     std::string logs = "/tmp", markdown;
+    bool trace = false;
     std::vector<std::string> programs;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -495,6 +551,8 @@ int main(int argc, char** argv) {
             logs = value();
         else if (a == "--markdown")
             markdown = value();
+        else if (a == "--trace")
+            trace = true;
         else if (!a.empty() && a[0] == '-')
             return Usage();
         else
@@ -504,6 +562,7 @@ int main(int argc, char** argv) {
         return Usage();
 
     Display x;
+    x.SetTrace(trace);
     const char* labels[2] = {"real", "reference"};
     std::vector<Run> results[2];
     std::printf("desktop_bench: %d warm-up pair(s), then %d pairs, real then reference; idle %.0f s each\n"
@@ -526,6 +585,8 @@ int main(int argc, char** argv) {
 
     const Row measures[] = {
         {"start-up to first paint", "ms", &Run::startMs},
+        {"  of it: to window created", "ms", &Run::createMs},
+        {"  of it: to window mapped", "ms", &Run::mapMs},
         {"start-up to settled", "ms", &Run::settledMs},
         {"close request to exit", "ms", &Run::closeMs},
         {"peak memory (ru_maxrss)", "MiB", &Run::maxRssMiB},
