@@ -619,8 +619,8 @@ int main(int argc, char** argv) {
     };
 
     std::ostringstream md;
-    md << "| measure | Wertparameter (median) | bare Qt window (median) | real / bare | real - bare"
-          " (median of pairs) |\n|---|---:|---:|---:|---:|\n";
+    md << "| measure | Wertparameter, median | bare Qt window, median | ratio of the medians"
+          " | median of the pair ratios | median of the pair differences |\n|---|---:|---:|---:|---:|---:|\n";
     std::printf("\nmedians over %zu real and %zu reference runs (pairs: ratio of medians; median of the"
                 " pair ratios; median of the pair differences)\n",
                 column(0, &Run::startMs).size(), column(1, &Run::startMs).size());
@@ -633,8 +633,7 @@ int main(int argc, char** argv) {
                     Fmt("%.2f", pr).c_str(), Fmt("%+.2f", pd).c_str());
         const std::string unit = *m.unit ? std::string(" ") + m.unit : "";
         md << "| " << m.name << " | " << Fmt("%.1f", a) << unit << " | " << Fmt("%.1f", b) << unit << " | "
-           << (std::isnan(pr) ? std::string("-") : Fmt("%.2f", pr)) << " | " << Fmt("%+.1f", pd) << unit
-           << " |\n";
+           << Fmt("%.2f", ratio) << " | " << Fmt("%.2f", pr) << " | " << Fmt("%+.1f", pd) << unit << " |\n";
     }
 
     std::printf("\npair by pair (real/reference)\n");
@@ -681,7 +680,8 @@ int main(int argc, char** argv) {
     std::printf("\ngoals\n%s", goals.str().c_str());
     if (!markdown.empty()) {
         std::ofstream out(markdown);
-        out << md.str() << "\n" << goals.str();
+        out << runs << " pairs after " << warmup << " warm-up pair(s), idle " << idleS << " s:\n\n"
+            << md.str() << "\n" << goals.str();
     }
     if (failures)
         std::printf("\n%d run(s) failed; see the logs in %s\n", failures, logs.c_str());
