@@ -2,12 +2,13 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
 # How long `make fuzz` fuzzes; `make test` fuzzes for FUZZ_TEST_SECONDS.
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test package run fuzz-build fuzz bench-keys valgrind clean
+.PHONY: all deps build test package run fuzz-build fuzz bench bench-keys valgrind clean
 
 all: build
 
@@ -49,10 +50,19 @@ bench-keys: build
 	cmake --build $(BUILD) --target bench_keys
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_keys
 
+# The desktop benchmark: the real program against a bare Qt window, both of
+# the same build type, on a private X server. Not part of test: it takes some
+# four minutes. BENCH_ARGS passes options to bench/desktop/desktop_bench (--runs N, --idle S).
+bench: build
+	cmake -S bench/desktop -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BENCH_BUILD)
+	bench/desktop/run.sh $(BUILD)/Wertparameter $(BENCH_BUILD)/reference_window $(BENCH_BUILD)/desktop_bench \
+		$(BENCH_BUILD)/results $(BENCH_ARGS)
+
 # valgrind's memcheck over a start, some typing and clicking, and the close of
 # the real program on Xvfb with openbox; fails on a definite leak of our code.
 valgrind: build
 	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -459,3 +459,80 @@ focus_mark() {
 WP_FOCUS_MARK=8
 
 has_focus_mark() { (($(focus_mark "$1" "$2") >= WP_FOCUS_MARK)); }
+
+# ---------------------------------------------------------------- the field
+
+WP_BUTTON_FACE="192,192,192"
+WP_WINDOW_COLOUR="255,255,255"
+
+# field_state WINDOW: "<commonest colour> <share>% <ink>" of the field's
+# inside, clear of its sunken edge, where ink counts a character's dark pixels.
+field_state() {
+    local file x y w h
+    file=$(screenshot field)
+    read -r x y w h < <(control_rect "$1" Edit1 4)
+    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" 160)"
+}
+
+# field_is WINDOW STATE: the field is "empty-enabled" (white, no ink),
+# "ink-enabled" (white, with a character) or "letter-disabled" (button face,
+# with a character).
+field_is() {
+    local colour share ink
+    read -r colour share ink < <(field_state "$1")
+    share=${share%\%}
+    case $2 in
+    empty-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share == 100 && $ink == 0 ]] ;;
+    ink-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 ]] ;;
+    letter-disabled) [[ $colour == "$WP_BUTTON_FACE" && $share -ge 80 && $ink -ge 10 ]] ;;
+    *) return 1 ;;
+    esac
+}
+
+# check_field WHAT STATE: waits for the field of WP_WIN to reach STATE.
+check_field() {
+    local want colour share ink
+    case $2 in
+    empty-enabled) want="white ($WP_WINDOW_COLOUR) 100% and no dark pixels" ;;
+    ink-enabled) want="white ($WP_WINDOW_COLOUR) at least 80% and at least 10 dark pixels" ;;
+    letter-disabled) want="button face ($WP_BUTTON_FACE) at least 80% and at least 10 dark pixels" ;;
+    esac
+    if wait_until "$WP_WAIT" field_is "$WP_WIN" "$2"; then
+        pass "$1"
+    else
+        read -r colour share ink < <(field_state "$WP_WIN")
+        fail "$1" "$want" "$colour $share and $ink dark pixels"
+    fi
+}
+
+# save_field NAME: the field of WP_WIN, edge included, as NAME.png in the test's folder.
+save_field() {
+    local x y w h
+    read -r x y w h < <(control_rect "$WP_WIN" Edit1)
+    crop "$(screenshot "field-$1")" "$x" "$y" "$w" "$h" "$WP_TMP/$1.png"
+}
+
+# ---------------------------------------------------------------- idling
+
+# _run_time PID: the CPU time all threads of a process have used, in ns.
+_run_time() {
+    local f total=0 t
+    for f in /proc/"$1"/task/*/schedstat; do
+        read -r t _ <"$f" 2>/dev/null && total=$((total + t))
+    done
+    echo "$total"
+}
+
+# wait_quiet PID SECONDS: waits until the process has used no CPU time for
+# 300 ms, so that the input queued for it has been handled.
+wait_quiet() {
+    local last now deadline=$((${EPOCHREALTIME//[.,]/} + $2 * 1000000))
+    last=$(_run_time "$1")
+    while ((${EPOCHREALTIME//[.,]/} < deadline)); do
+        sleep 0.3
+        now=$(_run_time "$1")
+        [[ $now == "$last" ]] && return 0
+        last=$now
+    done
+    return 1
+}
