@@ -5,7 +5,9 @@
 #include <QStyleFactory>
 #include <QApplication>
 
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
@@ -70,11 +72,16 @@ std::optional<TColor> ColorFromName(const QString& name) {
 }
 
 int MulDiv(int a, int b, int c) {
+    // Nothing to scale by gives nothing; a result beyond int is held at its end.
+    if (c == 0)
+        return 0;
     const long long product = static_cast<long long>(a) * b;
-    const long long half = std::llabs(c) / 2;
+    const long long half = std::llabs(static_cast<long long>(c)) / 2;
     const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = (std::llabs(product) + half) / std::llabs(c);
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(c));
+    const long long result = negative ? -magnitude : magnitude;
+    return static_cast<int>(std::clamp<long long>(result, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
 }
 
 QString FontSubstitute(const QString& name) {

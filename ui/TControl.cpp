@@ -72,10 +72,11 @@ void TControl::SetParent(TControl* parent) {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
-    FLeft = left;
-    FTop = top;
-    FWidth = std::max(0, width);
-    FHeight = std::max(0, height);
+    // Within Qt's largest widget size, so that an edge (Left + Width) always fits in an int.
+    FLeft = std::clamp(left, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    FTop = std::clamp(top, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    FWidth = std::clamp(width, 0, QWIDGETSIZE_MAX);
+    FHeight = std::clamp(height, 0, QWIDGETSIZE_MAX);
     ApplyBounds();
 }
 
