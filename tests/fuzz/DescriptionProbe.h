@@ -9,11 +9,9 @@
 //  - scaled: the form's own path, from a file, with the fields, then scaled
 //    to a screen of 120 pixels per inch as the program scales its window.
 //
-// The fuzz target makes the first two. The scaled one runs only in the test
-// that replays the seeds and every input that once broke the reader: the
-// scaling multiplies bounds and font heights by the density and text height
-// ratios in int, and a large font with a small text height that the reader
-// accepts overflows it.
+// The fuzz target makes the first two. The scaled one, which goes through a
+// file, runs in the test that replays the seeds and every input that once
+// broke the reader or the scaling.
 #pragma once
 
 #include "ui/DescriptionReader.h"

@@ -3,6 +3,7 @@
 // broken description leaves no control on the form.
 #include "FormFixture.h"
 
+#include "tests/fuzz/DescriptionProbe.h"
 #include "ui/DescriptionReader.h"
 
 #include <QFile>
@@ -17,39 +18,11 @@
 
 namespace {
 
-// A form with the same fields and handlers as the real one, reading any text.
-class ProbeForm : public TForm {
-public:
-    TPanel* Panel1 = nullptr;
-    TGroupBox* GroupBox1 = nullptr;
-    TButton* Button1 = nullptr;
-    TBitBtn* BitBtn1 = nullptr;
-    TBitBtn* BitBtn2 = nullptr;
-    TBitBtn* BitBtn3 = nullptr;
-    TStaticText* StaticText1 = nullptr;
-    TStaticText* StaticText2 = nullptr;
-    TGroupBox* GroupBox2 = nullptr;
-    TEdit* Edit1 = nullptr;
-    TStaticText* StaticText3 = nullptr;
-    TStaticText* StaticText8 = nullptr;
-
-    ProbeForm() : TForm(nullptr) {}
-
+// A form with the same fields and handlers as the real one, reading any text
+// as the real description.
+struct ProbeForm : DescriptionProbe::ProgramForm {
     void Read(const QByteArray& text) {
-        const TNotifyEvent click = [](TObject*) {};
-        const TKeyPressEvent key = [](TObject*, Character&) {};
-        ReadDescriptionText(*this, text, QStringLiteral("Unit1.json"),
-                            {QStringLiteral("TForm1"),
-                             {Field("Panel1", Panel1), Field("GroupBox1", GroupBox1),
-                              Field("Button1", Button1), Field("BitBtn1", BitBtn1),
-                              Field("BitBtn2", BitBtn2), Field("BitBtn3", BitBtn3),
-                              Field("StaticText1", StaticText1), Field("StaticText2", StaticText2),
-                              Field("GroupBox2", GroupBox2), Field("Edit1", Edit1),
-                              Field("StaticText3", StaticText3), Field("StaticText8", StaticText8)},
-                             {{QStringLiteral("BitBtn2Click"), click},
-                              {QStringLiteral("BitBtn3Click"), click},
-                              {QStringLiteral("Button1Click"), click},
-                              {QStringLiteral("Edit1KeyPress"), key}}});
+        ReadDescriptionText(*this, text, QStringLiteral("Unit1.json"), Bindings());
     }
 };
 
