@@ -10,7 +10,8 @@
 # shellcheck source=../../tools/xsession.sh
 source "$WP_SOURCE_DIR/tools/xsession.sh"
 
-WP_PROGRAM="$WP_BUILD_DIR/Wertparameter"
+# The program under test: the built one, or another (the installed one) when given.
+WP_PROGRAM="${WP_PROGRAM:-$WP_BUILD_DIR/Wertparameter}"
 WP_TITLE="Funktionen in ihrer Anwendung"
 # How long anything may take to happen: a window to appear, a click to show.
 WP_WAIT=${WP_WAIT:-10}

@@ -213,3 +213,18 @@ fi
 
 key c
 check_exit "c closes the installed program with exit code 0" 0
+
+# ---------------------------------------------------------------- the same checks as the built one
+
+# The installed program passes the end-to-end checks the built one passes,
+# each script on an X server of its own.
+for script in typical_use close_routes placement titles_icons no_command_line; do
+    if WP_PROGRAM="$bindir/$EXECUTABLE" WP_SCRIPT_TIMEOUT=100 \
+        bash "$WP_SOURCE_DIR/tests/e2e/harness.sh" "$WP_SOURCE_DIR/tests/e2e/test_$script.sh" \
+        >"$WP_TMP/installed-$script.log" 2>&1; then
+        pass "the installed program passes $script"
+    else
+        fail "the installed program passes $script" "every check passes" \
+            "$(grep -E '^FAIL' "$WP_TMP/installed-$script.log" | head -n 3 | tr '\n' ' ')"
+    fi
+done
