@@ -60,8 +60,10 @@ TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, new EditWidget) {
     Widget()->setAcceptDrops(false);
     LineEdit()->setDragEnabled(false);
     LineEdit()->setMaxLength(NoLimit);
-    QObject::connect(LineEdit(), &QLineEdit::textChanged, LineEdit(),
-                     [this] { CallHandler(OnChange, this); });
+    QObject::connect(LineEdit(), &QLineEdit::textChanged, LineEdit(), [this] {
+        if (!KeepWithinLimit())
+            CallHandler(OnChange, this);
+    });
     SetBounds(0, 0, 121, FontHeight());
 }
 
@@ -87,8 +89,27 @@ QString TEdit::GetText() const { return LineEdit()->text(); }
 void TEdit::StoreText(const QString& text) { LineEdit()->setText(text); }
 
 void TEdit::SetMaxLength(int maxLength) {
-    FMaxLength = std::max(0, maxLength);
-    LineEdit()->setMaxLength(FMaxLength == 0 ? NoLimit : FMaxLength);
+    FMaxLength = std::clamp(maxLength, 0, NoLimit / 2);
+    // Qt counts UTF-16 units, and a character beyond the basic plane is two of
+    // them: Qt's limit leaves room for that, KeepWithinLimit counts characters.
+    LineEdit()->setMaxLength(FMaxLength == 0 ? NoLimit : 2 * FMaxLength);
+    KeepWithinLimit();
+}
+
+bool TEdit::KeepWithinLimit() {
+    if (FMaxLength == 0)
+        return false;
+    const QString text = LineEdit()->text();
+    qsizetype end = 0;
+    for (int characters = 0; end < text.size() && characters < FMaxLength; ++characters)
+        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+    // Never half a character: a high surrogate left on its own goes too.
+    if (end > 0 && text[end - 1].isHighSurrogate())
+        --end;
+    if (end == text.size())
+        return false;
+    LineEdit()->setText(text.left(end)); // changes the text again, within the limit
+    return true;
 }
 
 int TEdit::FontHeight() const { return Graphics::TextHeight(Font().ToQFont()) + EdgeAllowance; }

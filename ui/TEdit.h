@@ -38,6 +38,8 @@ protected:
 
 private:
     int FontHeight() const;
+    // Cuts the text to MaxLength characters; true when it had to.
+    bool KeepWithinLimit();
 
     int FMaxLength = 0;
 };

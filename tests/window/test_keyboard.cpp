@@ -149,6 +149,10 @@ private slots:
             true, 8, "BitBtn2", false);
         ROW("Shift+Insert pastes without the rule", "@Edit1 paste:q", "Edit1", "q", true, 0, "", false);
         ROW("a paste keeps the limit of one", "@Edit1 paste:ABC", "Edit1", "A", true, 0, "", false);
+        ROW("a character beyond the basic plane is one character", "@Edit1 paste:😀K", "Edit1", "😀",
+            true, 0, "", false);
+        ROW("and the cipher leaves it whole", "@Edit1 paste:😀 @Button1", "Button1", "😀", true, '?',
+            "Button1", false);
         ROW("the field's menu pastes without the rule", "@Edit1 menu:xyz", "Edit1", "x", true, 0, "",
             false);
         ROW("the cipher copies a pasted character", "@Edit1 paste:q @Button1", "Button1", "q", true,

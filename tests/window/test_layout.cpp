@@ -153,7 +153,10 @@ private slots:
     void editLimitAndHeight() {
         FormAt form;
         QCOMPARE(form->Edit1->MaxLength(), 1);
-        QCOMPARE(form->Edit1->LineEdit()->maxLength(), 1);
+        // The limit holds for text that comes in without a key: one character.
+        form->Edit1->LineEdit()->insert(QStringLiteral("XY"));
+        QCOMPARE(form->Edit1->Text(), QStringLiteral("X"));
+        form->Edit1->SetText(QString());
         QCOMPARE(form->Edit1->Height(), 21);
         QVERIFY(form->Edit1->Enabled());
         QVERIFY(form->Edit1->TabStop());
