@@ -1,9 +1,9 @@
 // The main block: start the application, create the window, run until it closes.
-#include "ui/TApplication.h"
+#include "ui/application/TApplication.h"
 #include "window/Unit1.h"
 
 int main() {
-    Application->Initialize();
+    Application->Initialize({QStringLiteral("Wertparameter"), QStringLiteral(":/res/mainicon.xpm")});
     Application->CreateForm(Form1);
     Application->Run();
     return Application->ExitCode();

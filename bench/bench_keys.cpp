@@ -11,7 +11,8 @@
 // the window's updates switched off, which leaves routing and handling. The
 // others repeat one kind of event on its own. Each run checks that the events
 // did what they are meant to, so a broken route is an error, not a fast figure.
-#include "ui/TScreen.h"
+#include "ui/core/TScreen.h"
+#include "ui/keyboard/KeyRouter.h"
 #include "window/Unit1.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ enum class Painting { On, Off };
 class Window {
 public:
     explicit Window(Painting painting) {
+        KeyRouter::Install();
         TScreen::SetPixelsPerInch(96);
         CurrentChar = 0;
         form_.reset(new TForm1(nullptr));

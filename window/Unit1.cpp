@@ -1,6 +1,6 @@
 #include "window/Unit1.h"
 
-#include "ui/DescriptionReader.h"
+#include "ui/description/DescriptionReader.h"
 
 Character CurrentChar = 0;
 TForm1* Form1 = nullptr;
@@ -76,8 +76,17 @@ private:
 } // namespace
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
-    ReadDescription(QStringLiteral(":/window/Unit1.json"),
-                    {QStringLiteral("TForm1"),
+    ReadDescription(*this, QStringLiteral(":/window/Unit1.json"), Bindings());
+}
+
+TForm1::TForm1(TComponent* AOwner, Unread) : TForm(AOwner) {}
+
+void TForm1::Read(const QByteArray& description, const QString& origin) {
+    ReadDescription(*this, description, origin, Bindings());
+}
+
+FormBindings TForm1::Bindings() {
+    return {QStringLiteral("TForm1"),
                      {
                          Field("Panel1", Panel1),
                          Field("GroupBox1", GroupBox1),
@@ -101,7 +110,7 @@ TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
                           TNotifyEvent([this](TObject* s) { Button1Click(s); })},
                          {QStringLiteral("Edit1KeyPress"),
                           TKeyPressEvent([this](TObject* s, Character& k) { Edit1KeyPress(s, k); })},
-                     }});
+                     }};
 }
 
 void TForm1::BitBtn2Click(TObject* /*Sender*/) {

@@ -6,14 +6,14 @@
 // can run against the real Edit1 as well as against a test double.
 #pragma once
 
-#include "ui/CodePage.h"
-#include "ui/TBitBtn.h"
-#include "ui/TButton.h"
-#include "ui/TEdit.h"
-#include "ui/TForm.h"
-#include "ui/TGroupBox.h"
-#include "ui/TPanel.h"
-#include "ui/TStaticText.h"
+#include "ui/core/CodePage.h"
+#include "ui/controls/TBitBtn.h"
+#include "ui/controls/TButton.h"
+#include "ui/controls/TEdit.h"
+#include "ui/controls/TForm.h"
+#include "ui/controls/TGroupBox.h"
+#include "ui/controls/TPanel.h"
+#include "ui/controls/TStaticText.h"
 
 // The three operations the handlers may use on the input field.
 class InputField {
@@ -74,8 +74,18 @@ public:
     void Button1Click(TObject* Sender);
     void Edit1KeyPress(TObject* Sender, Character& Key);
 
-    // Reads the description; throws DescriptionError when it is broken.
+    // Reads the description compiled into the program; throws DescriptionError when it is broken.
     explicit TForm1(TComponent* AOwner);
+
+protected:
+    // For a form that is to read another text as its description: nothing is read yet.
+    struct Unread {};
+    TForm1(TComponent* AOwner, Unread);
+    // Reads text as the form's description, as the compiled-in one is read;
+    // origin names it in errors.
+    void Read(const QByteArray& description, const QString& origin);
+    // The fields and handlers the description binds.
+    struct FormBindings Bindings();
 };
 
 extern TForm1* Form1;

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const DescriptionProbe::Outcome outcome =
         DescriptionProbe::Read(text, DescriptionProbe::Scaling::Without);
     Check("plain", outcome.plain);
-    Check("fields", outcome.fields);
+    Check("program", outcome.program);
     Check("both", {false, {}, outcome.Mismatch()});
     return 0;
 }

@@ -54,7 +54,7 @@ private slots:
             DescriptionProbe::Read(file.readAll(), DescriptionProbe::Scaling::With);
         QVERIFY(outcome.scaled);
         const std::pair<const char*, const DescriptionProbe::Reading*> readings[] = {
-            {"plain", &outcome.plain}, {"fields", &outcome.fields}, {"scaled", &*outcome.scaled}};
+            {"plain", &outcome.plain}, {"program", &outcome.program}, {"scaled", &*outcome.scaled}};
 
         for (const auto& [what, reading] : readings)
             QVERIFY2(reading->problem.isEmpty(),

@@ -1,41 +1,62 @@
 // Code page 1252 on the way between Qt's Unicode and the program's bytes.
-#include "ui/CodePage.h"
+#include "ui/core/CodePage.h"
 
-#include <gtest/gtest.h>
+#include <QTest>
 
-namespace {
+class CodePageTest : public QObject {
+    Q_OBJECT
 
-TEST(CodePage, EveryByteSurvivesARoundTripThroughUnicode) {
-    for (int code = 0; code < 256; ++code) {
+private slots:
+    void everyByteSurvivesARoundTripThroughUnicode_data() {
+        QTest::addColumn<int>("code");
+        for (int code = 0; code < 256; ++code)
+            QTest::addRow("code %d", code) << code;
+    }
+
+    void everyByteSurvivesARoundTripThroughUnicode() {
+        QFETCH(int, code);
         const AnsiString one(1, static_cast<char>(code));
-        EXPECT_EQ(CodePage::fromQString(CodePage::toQString(one)), one) << "code " << code;
+        QCOMPARE(QByteArray::fromStdString(CodePage::fromQString(CodePage::toQString(one))),
+                 QByteArray::fromStdString(one));
     }
-}
 
-TEST(CodePage, KnownCharacters) {
-    struct Row {
-        char32_t unicode;
-        int code;
-    };
-    const Row rows[] = {
-        {U'A', 65},     {U'Ä', 196},    {U'Ö', 214},    {U'Ü', 220}, {U'ß', 223},
-        {U'ä', 228},    {U'€', 0x80},   {U'„', 0x84},   {U'Š', 0x8A}, {U'Ÿ', 0x9F},
-        {U'\u00A0', 0xA0}, {U'ÿ', 0xFF}, {U'\x7F', 0x7F},
-    };
-    for (const Row& row : rows) {
-        EXPECT_EQ(CodePage::fromUnicode(row.unicode), row.code) << "U+" << std::hex
-                                                                << static_cast<int>(row.unicode);
-        EXPECT_EQ(CodePage::toUnicode(static_cast<Character>(row.code)), row.unicode);
+    void knownCharacters_data() {
+        QTest::addColumn<uint>("unicode");
+        QTest::addColumn<int>("code");
+        QTest::newRow("A") << uint(U'A') << 65;
+        QTest::newRow("Ä") << uint(U'Ä') << 196;
+        QTest::newRow("Ö") << uint(U'Ö') << 214;
+        QTest::newRow("Ü") << uint(U'Ü') << 220;
+        QTest::newRow("ß") << uint(U'ß') << 223;
+        QTest::newRow("ä") << uint(U'ä') << 228;
+        QTest::newRow("€ at 0x80, where Latin-1 has a control code") << uint(U'€') << 0x80;
+        QTest::newRow("„ at 0x84") << uint(U'„') << 0x84;
+        QTest::newRow("Š at 0x8A") << uint(U'Š') << 0x8A;
+        QTest::newRow("Ÿ at 0x9F, the last of the block") << uint(U'Ÿ') << 0x9F;
+        QTest::newRow("no-break space at 0xA0") << uint(U'\u00A0') << 0xA0;
+        QTest::newRow("ÿ at 0xFF") << uint(U'ÿ') << 0xFF;
+        QTest::newRow("DEL stays 0x7F") << uint(U'\x7F') << 0x7F;
     }
-}
 
-TEST(CodePage, CharactersOutsideItBecomeOneQuestionMarkEach) {
-    EXPECT_EQ(CodePage::fromUnicode(U'Ā'), '?');
-    EXPECT_EQ(CodePage::fromUnicode(U'Ω'), '?');
-    EXPECT_EQ(CodePage::fromUnicode(0x1F600), '?');
-    // An emoji is one character but two UTF-16 units: it must give one byte.
-    EXPECT_EQ(CodePage::fromQString(QString::fromUtf8("x\xF0\x9F\x98\x80y")), "x?y");
-    EXPECT_EQ(CodePage::fromQString(QString::fromUtf8("Cäsar")), "C\xE4sar");
-}
+    void knownCharacters() {
+        QFETCH(uint, unicode);
+        QFETCH(int, code);
+        QCOMPARE(int(CodePage::fromUnicode(unicode)), code);
+        QCOMPARE(uint(CodePage::toUnicode(static_cast<Character>(code))), unicode);
+    }
 
-} // namespace
+    void charactersOutsideItBecomeOneQuestionMarkEach() {
+        QCOMPARE(int(CodePage::fromUnicode(U'Ā')), int('?'));
+        QCOMPARE(int(CodePage::fromUnicode(U'Ω')), int('?'));
+        QCOMPARE(int(CodePage::fromUnicode(0x1F600)), int('?'));
+        // An emoji is one character but two UTF-16 units: it must give one byte.
+        QCOMPARE(QByteArray::fromStdString(
+                     CodePage::fromQString(QString::fromUtf8("x\xF0\x9F\x98\x80y"))),
+                 QByteArray("x?y"));
+        QCOMPARE(QByteArray::fromStdString(CodePage::fromQString(QString::fromUtf8("Cäsar"))),
+                 QByteArray("C\xE4sar"));
+    }
+};
+
+QTEST_APPLESS_MAIN(CodePageTest)
+#include "test_codepage.moc"

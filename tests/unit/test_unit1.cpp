@@ -2,16 +2,18 @@
 // that must leave the field alone, and the two resets.
 #include "window/Unit1.h"
 
-#include <gtest/gtest.h>
+#include <QTest>
 
-#include <string>
 #include <type_traits>
-#include <vector>
 
 namespace {
 
 // Read before any test runs: CurrentChar is constant-initialised.
 const Character CurrentCharAtStart = CurrentChar;
+
+QByteArray Bytes(const AnsiString& s) {
+    return QByteArray::fromStdString(s);
+}
 
 // Records every field operation and plays the part of the edit control: a
 // key reaches the key rule only while the field is enabled, and a key the
@@ -20,22 +22,22 @@ class RecordingField final : public InputField {
 public:
     AnsiString text;
     bool enabled = true;
-    mutable std::vector<std::string> calls;
+    mutable QStringList calls;
     int screenChanges = 0; // how often what the user sees actually changed
 
     AnsiString ReadText() const override {
-        calls.push_back("ReadText");
+        calls << QStringLiteral("ReadText");
         return text;
     }
     void SetText(const AnsiString& t) override {
-        calls.push_back("SetText(" + t + ")");
+        calls << QStringLiteral("SetText(%1)").arg(QLatin1String(t.data(), qsizetype(t.size())));
         if (t == text)
             return;
         text = t;
         ++screenChanges;
     }
     void SetEnabled(bool e) override {
-        calls.push_back(e ? "SetEnabled(true)" : "SetEnabled(false)");
+        calls << (e ? QStringLiteral("SetEnabled(true)") : QStringLiteral("SetEnabled(false)"));
         if (e == enabled)
             return;
         enabled = e;
@@ -65,22 +67,28 @@ public:
     }
 };
 
-enum class State { Ready, Letter, EmptyLocked };
+// LetterUnlocked is no state of the lesson: a letter in the field must have
+// locked it, and a field found so fails every comparison.
+enum class State { Ready, Letter, EmptyLocked, LetterUnlocked };
 
-const char* name(State s) {
+char* toString(State s) {
     switch (s) {
-    case State::Ready: return "Ready";
-    case State::Letter: return "Letter";
-    case State::EmptyLocked: return "Empty-locked";
+    case State::Ready:
+        return qstrdup("Ready");
+    case State::Letter:
+        return qstrdup("Letter");
+    case State::EmptyLocked:
+        return qstrdup("Empty-locked");
+    case State::LetterUnlocked:
+        return qstrdup("a letter in a field that is not locked");
     }
-    return "?";
+    return qstrdup("?");
 }
 
 State stateOf(const RecordingField& f) {
     if (f.text.empty())
         return f.enabled ? State::Ready : State::EmptyLocked;
-    EXPECT_FALSE(f.enabled) << "a letter in the field must have locked it";
-    return State::Letter;
+    return f.enabled ? State::LetterUnlocked : State::Letter;
 }
 
 // A field in the given state, reached the way a user reaches it.
@@ -94,213 +102,279 @@ RecordingField fieldIn(State s) {
     return f;
 }
 
-class Lesson : public ::testing::Test {
-protected:
-    void SetUp() override { CurrentChar = 0; }
-};
+enum class Step { Letter, Backspace, RejectedKey, Cipher, Cancel, Retry };
 
-TEST(LessonStart, CurrentCharStartsAsCodeZero) { EXPECT_EQ(CurrentCharAtStart, 0); }
+void allCodes() {
+    QTest::addColumn<int>("code");
+    for (int code = 0; code < 256; ++code)
+        QTest::addRow("code %d", code) << code;
+}
 
-TEST_F(Lesson, KeyRuleAcceptsExactlyBackspaceAndCapitalsOverAll256Codes) {
-    int accepted = 0;
-    for (int code = 0; code < 256; ++code) {
-        SCOPED_TRACE("code " + std::to_string(code));
+} // namespace
+
+class LessonTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { CurrentChar = 0; }
+
+    void currentCharStartsAsCodeZero() { QCOMPARE(int(CurrentCharAtStart), 0); }
+
+    void keyRuleAcceptsExactlyBackspaceAndCapitals_data() { allCodes(); }
+
+    void keyRuleAcceptsExactlyBackspaceAndCapitals() {
+        QFETCH(int, code);
         const bool shouldAccept = code == 8 || (code >= 65 && code <= 90);
         RecordingField f;
         CurrentChar = 200;
         Character key = static_cast<Character>(code);
         Unit1::Edit1KeyPress(f, key);
         if (shouldAccept) {
-            ++accepted;
-            EXPECT_EQ(key, code) << "an accepted key goes on to the field unchanged";
-            EXPECT_EQ(CurrentChar, code);
-            EXPECT_EQ(f.calls, std::vector<std::string>{"SetEnabled(false)"});
-            EXPECT_FALSE(f.enabled);
+            QVERIFY2(key == code, "an accepted key goes on to the field unchanged");
+            QCOMPARE(int(CurrentChar), code);
+            QCOMPARE(f.calls, QStringList{QStringLiteral("SetEnabled(false)")});
+            QVERIFY(!f.enabled);
         } else {
-            EXPECT_EQ(key, 0) << "a rejected key is swallowed";
-            EXPECT_EQ(CurrentChar, 200);
-            EXPECT_TRUE(f.calls.empty()) << "a rejected key must not touch the field";
-            EXPECT_TRUE(f.enabled);
-            EXPECT_EQ(f.text, "");
+            QVERIFY2(key == 0, "a rejected key is swallowed");
+            QCOMPARE(int(CurrentChar), 200);
+            QVERIFY2(f.calls.isEmpty(), "a rejected key must not touch the field");
+            QVERIFY(f.enabled);
+            QCOMPARE(Bytes(f.text), QByteArray());
         }
     }
-    EXPECT_EQ(accepted, 27);
-}
 
-TEST_F(Lesson, NamedKeysAtTheEdgesOfTheRule) {
-    struct Row {
-        const char* what;
-        int code;
-        bool accepted;
-    };
-    const Row rows[] = {
-        {"A", 65, true},       {"Z", 90, true},         {"@ before A", 64, false},
-        {"[ after Z", 91, false}, {"a", 97, false},     {"z", 122, false},
-        {"Ä", 196, false},     {"Ö", 214, false},       {"Ü", 220, false},
-        {"Enter", 13, false},  {"Ctrl+V", 22, false},   {"Escape", 27, false},
-        {"space", 32, false},  {"digit 5", 53, false},  {"Backspace", 8, true},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        CurrentChar = 0;
+    void keyRuleLetsThroughTwentySevenOfTheCodes() {
+        int accepted = 0;
+        for (int code = 0; code < 256; ++code) {
+            RecordingField f;
+            Character key = static_cast<Character>(code);
+            Unit1::Edit1KeyPress(f, key);
+            accepted += key != 0;
+        }
+        QCOMPARE(accepted, 27);
+    }
+
+    void namedKeysAtTheEdgesOfTheRule_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<State>("state");
+        QTest::addColumn<int>("currentChar");
+        QTest::newRow("A") << 65 << State::Letter << 65;
+        QTest::newRow("Z") << 90 << State::Letter << 90;
+        QTest::newRow("@ before A") << 64 << State::Ready << 0;
+        QTest::newRow("[ after Z") << 91 << State::Ready << 0;
+        QTest::newRow("a") << 97 << State::Ready << 0;
+        QTest::newRow("z") << 122 << State::Ready << 0;
+        QTest::newRow("Ä") << 196 << State::Ready << 0;
+        QTest::newRow("Ö") << 214 << State::Ready << 0;
+        QTest::newRow("Ü") << 220 << State::Ready << 0;
+        QTest::newRow("Enter") << 13 << State::Ready << 0;
+        QTest::newRow("Ctrl+V") << 22 << State::Ready << 0;
+        QTest::newRow("Escape") << 27 << State::Ready << 0;
+        QTest::newRow("space") << 32 << State::Ready << 0;
+        QTest::newRow("digit 5") << 53 << State::Ready << 0;
+        QTest::newRow("Backspace") << 8 << State::EmptyLocked << 8;
+    }
+
+    void namedKeysAtTheEdgesOfTheRule() {
+        QFETCH(int, code);
+        QFETCH(State, state);
+        QFETCH(int, currentChar);
         RecordingField f;
-        f.type(static_cast<Character>(row.code));
-        EXPECT_EQ(stateOf(f), row.accepted ? (row.code == 8 ? State::EmptyLocked : State::Letter)
-                                           : State::Ready);
-        EXPECT_EQ(CurrentChar, row.accepted ? row.code : 0);
+        f.type(static_cast<Character>(code));
+        QCOMPARE(stateOf(f), state);
+        QCOMPARE(int(CurrentChar), currentChar);
     }
-}
 
-TEST_F(Lesson, StateTableUnderEveryAction) {
-    enum class Action { Letter, Backspace, RejectedKey, Cipher, Cancel, Retry };
-    struct Row {
-        State from;
-        Action action;
-        State to;
-        Character currentChar; // CurrentChar afterwards; the field was reached with 'Q' or 8
-        const char* text;
-    };
-    // Before each row CurrentChar is what reaching the state left in it:
-    // 0 in Ready, 'Q' in Letter, 8 in Empty-locked.
-    const Row rows[] = {
-        {State::Ready, Action::Letter, State::Letter, 'K', "K"},
-        {State::Ready, Action::Backspace, State::EmptyLocked, 8, ""},
-        {State::Ready, Action::RejectedKey, State::Ready, 0, ""},
-        {State::Ready, Action::Cipher, State::Ready, 0, ""},
-        {State::Ready, Action::Cancel, State::Ready, 0, ""},
-        {State::Ready, Action::Retry, State::Ready, 0, ""},
-        {State::Letter, Action::Letter, State::Letter, 'Q', "Q"},
-        {State::Letter, Action::Backspace, State::Letter, 'Q', "Q"},
-        {State::Letter, Action::RejectedKey, State::Letter, 'Q', "Q"},
-        {State::Letter, Action::Cipher, State::Letter, 'Q', "Q"},
-        {State::Letter, Action::Cancel, State::Ready, 'Q', ""},
-        {State::Letter, Action::Retry, State::Ready, 'Q', ""},
-        {State::EmptyLocked, Action::Letter, State::EmptyLocked, 8, ""},
-        {State::EmptyLocked, Action::Backspace, State::EmptyLocked, 8, ""},
-        {State::EmptyLocked, Action::RejectedKey, State::EmptyLocked, 8, ""},
-        {State::EmptyLocked, Action::Cipher, State::EmptyLocked, 8, ""},
-        {State::EmptyLocked, Action::Cancel, State::Ready, 8, ""},
-        {State::EmptyLocked, Action::Retry, State::Ready, 8, ""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string(name(row.from)) + " action " +
-                     std::to_string(static_cast<int>(row.action)));
-        CurrentChar = 0;
-        RecordingField f = fieldIn(row.from);
-        switch (row.action) {
-        case Action::Letter: f.type('K'); break;
-        case Action::Backspace: f.type(8); break;
-        case Action::RejectedKey: f.type('k'); break;
-        case Action::Cipher: Unit1::Button1Click(f); break;
-        case Action::Cancel: Unit1::BitBtn2Click(f); break;
-        case Action::Retry: Unit1::BitBtn3Click(f); break;
+    void stateTableUnderEveryStep_data() {
+        QTest::addColumn<State>("from");
+        QTest::addColumn<Step>("step");
+        QTest::addColumn<State>("to");
+        QTest::addColumn<int>("currentChar"); // afterwards; the field was reached with 'Q' or 8
+        QTest::addColumn<QByteArray>("text");
+        // Before each row CurrentChar is what reaching the state left in it:
+        // 0 in Ready, 'Q' in Letter, 8 in Empty-locked.
+        const auto row = [](const char* what, State from, Step step, State to, int currentChar,
+                            const char* text) {
+            QTest::newRow(what) << from << step << to << currentChar << QByteArray(text);
+        };
+        row("Ready, a letter", State::Ready, Step::Letter, State::Letter, 'K', "K");
+        row("Ready, Backspace", State::Ready, Step::Backspace, State::EmptyLocked, 8, "");
+        row("Ready, a rejected key", State::Ready, Step::RejectedKey, State::Ready, 0, "");
+        row("Ready, the cipher", State::Ready, Step::Cipher, State::Ready, 0, "");
+        row("Ready, Abbrechen", State::Ready, Step::Cancel, State::Ready, 0, "");
+        row("Ready, Wiederholen", State::Ready, Step::Retry, State::Ready, 0, "");
+        row("Letter, a letter", State::Letter, Step::Letter, State::Letter, 'Q', "Q");
+        row("Letter, Backspace", State::Letter, Step::Backspace, State::Letter, 'Q', "Q");
+        row("Letter, a rejected key", State::Letter, Step::RejectedKey, State::Letter, 'Q', "Q");
+        row("Letter, the cipher", State::Letter, Step::Cipher, State::Letter, 'Q', "Q");
+        row("Letter, Abbrechen", State::Letter, Step::Cancel, State::Ready, 'Q', "");
+        row("Letter, Wiederholen", State::Letter, Step::Retry, State::Ready, 'Q', "");
+        row("Empty-locked, a letter", State::EmptyLocked, Step::Letter, State::EmptyLocked, 8, "");
+        row("Empty-locked, Backspace", State::EmptyLocked, Step::Backspace, State::EmptyLocked, 8,
+            "");
+        row("Empty-locked, a rejected key", State::EmptyLocked, Step::RejectedKey,
+            State::EmptyLocked, 8, "");
+        row("Empty-locked, the cipher", State::EmptyLocked, Step::Cipher, State::EmptyLocked, 8,
+            "");
+        row("Empty-locked, Abbrechen", State::EmptyLocked, Step::Cancel, State::Ready, 8, "");
+        row("Empty-locked, Wiederholen", State::EmptyLocked, Step::Retry, State::Ready, 8, "");
+    }
+
+    void stateTableUnderEveryStep() {
+        QFETCH(State, from);
+        QFETCH(Step, step);
+        QFETCH(State, to);
+        QFETCH(int, currentChar);
+        QFETCH(QByteArray, text);
+        RecordingField f = fieldIn(from);
+        switch (step) {
+        case Step::Letter:
+            f.type('K');
+            break;
+        case Step::Backspace:
+            f.type(8);
+            break;
+        case Step::RejectedKey:
+            f.type('k');
+            break;
+        case Step::Cipher:
+            Unit1::Button1Click(f);
+            break;
+        case Step::Cancel:
+            Unit1::BitBtn2Click(f);
+            break;
+        case Step::Retry:
+            Unit1::BitBtn3Click(f);
+            break;
         }
-        EXPECT_EQ(stateOf(f), row.to) << "now " << name(stateOf(f));
-        EXPECT_EQ(CurrentChar, row.currentChar);
-        EXPECT_EQ(f.text, row.text);
+        QCOMPARE(stateOf(f), to);
+        QCOMPARE(int(CurrentChar), currentChar);
+        QCOMPARE(Bytes(f.text), text);
     }
-}
 
-TEST_F(Lesson, ResetsEmptyAndUnlockInThatOrderFromEveryState) {
-    for (State s : {State::Ready, State::Letter, State::EmptyLocked}) {
-        for (auto reset : {&Unit1::BitBtn2Click, &Unit1::BitBtn3Click}) {
-            SCOPED_TRACE(name(s));
-            RecordingField f = fieldIn(s);
-            reset(f);
-            EXPECT_EQ(f.calls, (std::vector<std::string>{"SetText()", "SetEnabled(true)"}));
-            EXPECT_EQ(stateOf(f), State::Ready);
-            EXPECT_EQ(f.screenChanges, s == State::Ready ? 0 : (s == State::Letter ? 2 : 1))
-                << "a reset of a field already empty and enabled must change nothing";
-        }
+    void resetsEmptyAndUnlockInThatOrderFromEveryState_data() {
+        QTest::addColumn<State>("from");
+        QTest::addColumn<bool>("retry"); // Wiederholen, else Abbrechen
+        QTest::addColumn<int>("screenChanges");
+        // A reset of a field already empty and enabled must change nothing.
+        QTest::newRow("Abbrechen in Ready") << State::Ready << false << 0;
+        QTest::newRow("Wiederholen in Ready") << State::Ready << true << 0;
+        QTest::newRow("Abbrechen in Letter") << State::Letter << false << 2;
+        QTest::newRow("Wiederholen in Letter") << State::Letter << true << 2;
+        QTest::newRow("Abbrechen in Empty-locked") << State::EmptyLocked << false << 1;
+        QTest::newRow("Wiederholen in Empty-locked") << State::EmptyLocked << true << 1;
     }
-}
 
-TEST_F(Lesson, CipherLeavesTheLetterInTheFieldEvenPastZ) {
-    for (Character letter : {'A', 'K', 'W', 'X', 'Y', 'Z'}) {
-        SCOPED_TRACE(std::string(1, static_cast<char>(letter)));
+    void resetsEmptyAndUnlockInThatOrderFromEveryState() {
+        QFETCH(State, from);
+        QFETCH(bool, retry);
+        QFETCH(int, screenChanges);
+        RecordingField f = fieldIn(from);
+        (retry ? Unit1::BitBtn3Click : Unit1::BitBtn2Click)(f);
+        QCOMPARE(f.calls,
+                 (QStringList{QStringLiteral("SetText()"), QStringLiteral("SetEnabled(true)")}));
+        QCOMPARE(stateOf(f), State::Ready);
+        QCOMPARE(f.screenChanges, screenChanges);
+    }
+
+    void cipherLeavesTheLetterInTheFieldEvenPastZ_data() {
+        QTest::addColumn<int>("letter");
+        for (char letter : {'A', 'K', 'W', 'X', 'Y', 'Z'})
+            QTest::addRow("%c", letter) << int(letter);
+    }
+
+    void cipherLeavesTheLetterInTheFieldEvenPastZ() {
+        QFETCH(int, letter);
+        const QByteArray shown(1, char(letter));
         RecordingField f;
-        f.type(letter);
+        f.type(static_cast<Character>(letter));
         f.forget();
         for (int click = 0; click < 5; ++click) {
             Unit1::Button1Click(f);
-            EXPECT_EQ(f.text, std::string(1, static_cast<char>(letter)));
-            EXPECT_FALSE(f.enabled) << "the cipher must not unlock the field";
-            EXPECT_EQ(CurrentChar, letter);
+            QCOMPARE(Bytes(f.text), shown);
+            QVERIFY2(!f.enabled, "the cipher must not unlock the field");
+            QCOMPARE(int(CurrentChar), letter);
         }
-        const std::vector<std::string> oneClick{"ReadText", std::string("SetText(") +
-                                                                static_cast<char>(letter) + ")"};
-        ASSERT_EQ(f.calls.size(), 10u);
-        EXPECT_EQ(std::vector<std::string>(f.calls.begin(), f.calls.begin() + 2), oneClick);
-        EXPECT_EQ(f.screenChanges, 0) << "the cipher's write-back must change nothing on screen";
+        const QStringList oneClick{QStringLiteral("ReadText"),
+                                   QStringLiteral("SetText(%1)").arg(QChar(letter))};
+        QCOMPARE(f.calls.size(), 10);
+        QCOMPARE(f.calls.mid(0, 2), oneClick);
+        QVERIFY2(f.screenChanges == 0, "the cipher's write-back must change nothing on screen");
     }
-}
 
-TEST_F(Lesson, CipherOnAnEmptyFieldReadsOnlyTheEmptyTextAndChangesNothing) {
-    for (State s : {State::Ready, State::EmptyLocked}) {
-        SCOPED_TRACE(name(s));
-        RecordingField f = fieldIn(s);
+    void cipherOnAnEmptyFieldReadsOnlyTheEmptyTextAndChangesNothing_data() {
+        QTest::addColumn<State>("from");
+        QTest::newRow("Ready") << State::Ready;
+        QTest::newRow("Empty-locked") << State::EmptyLocked;
+    }
+
+    void cipherOnAnEmptyFieldReadsOnlyTheEmptyTextAndChangesNothing() {
+        QFETCH(State, from);
+        RecordingField f = fieldIn(from);
         CurrentChar = 'M';
         const bool enabledBefore = f.enabled;
         Unit1::Button1Click(f);
-        EXPECT_EQ(f.calls, std::vector<std::string>{"ReadText"});
-        EXPECT_EQ(CurrentChar, 'M');
-        EXPECT_EQ(f.text, "");
-        EXPECT_EQ(f.enabled, enabledBefore);
+        QCOMPARE(f.calls, QStringList{QStringLiteral("ReadText")});
+        QCOMPARE(int(CurrentChar), int('M'));
+        QCOMPARE(Bytes(f.text), QByteArray());
+        QCOMPARE(f.enabled, enabledBefore);
     }
-}
 
-TEST_F(Lesson, AfterAResetCurrentCharKeepsTheLastKeyUntilTheNextCipher) {
-    RecordingField f;
-    f.type('R');
-    Unit1::BitBtn2Click(f);
-    EXPECT_EQ(CurrentChar, 'R');
-    f.type(8);
-    Unit1::BitBtn3Click(f);
-    EXPECT_EQ(CurrentChar, 8);
-
-    f.paste("T");
-    Unit1::Button1Click(f);
-    EXPECT_EQ(CurrentChar, 'T') << "the cipher takes its character from the field, not from before";
-}
-
-TEST_F(Lesson, PastedTextBypassesTheKeyRuleAndTheCipherCopiesIt) {
-    struct Row {
-        const char* what;
-        AnsiString pasted;
-        Character expected;
-    };
-    const Row rows[] = {
-        {"a lower-case letter", "q", 'q'},
-        {"a digit", "7", '7'},
-        {"an umlaut", AnsiString(1, static_cast<char>(196)), 196},
-        {"more than the limit", "AB", 'A'},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.what);
-        CurrentChar = 0;
+    void afterAResetCurrentCharKeepsTheLastKeyUntilTheNextCipher() {
         RecordingField f;
-        f.paste(row.pasted);
-        EXPECT_TRUE(f.enabled) << "a paste must not lock the field";
-        EXPECT_EQ(CurrentChar, 0) << "a paste must not set CurrentChar";
-        Unit1::Button1Click(f);
-        EXPECT_EQ(CurrentChar, row.expected);
-        EXPECT_EQ(f.text, AnsiString(1, static_cast<char>(row.expected)));
-        EXPECT_TRUE(f.enabled);
-        EXPECT_EQ(f.screenChanges, 0);
-    }
-}
+        f.type('R');
+        Unit1::BitBtn2Click(f);
+        QCOMPARE(int(CurrentChar), int('R'));
+        f.type(8);
+        Unit1::BitBtn3Click(f);
+        QCOMPARE(int(CurrentChar), 8);
 
-TEST(CaesarShiftTest, TakesItsCharacterByValueAndLeavesTheCallersVariable) {
-    static_assert(std::is_same_v<decltype(CaesarShift), void(Character)>,
-                  "CaesarShift takes one Character by value and returns nothing");
-    for (int code = 0; code < 256; ++code) {
+        f.paste("T");
+        Unit1::Button1Click(f);
+        // The cipher takes its character from the field, not from before.
+        QCOMPARE(int(CurrentChar), int('T'));
+    }
+
+    void pastedTextBypassesTheKeyRuleAndTheCipherCopiesIt_data() {
+        QTest::addColumn<QByteArray>("pasted");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("a lower-case letter") << QByteArray("q") << int('q');
+        QTest::newRow("a digit") << QByteArray("7") << int('7');
+        QTest::newRow("an umlaut") << QByteArray(1, char(196)) << 196;
+        QTest::newRow("more than the limit") << QByteArray("AB") << int('A');
+    }
+
+    void pastedTextBypassesTheKeyRuleAndTheCipherCopiesIt() {
+        QFETCH(QByteArray, pasted);
+        QFETCH(int, expected);
+        RecordingField f;
+        f.paste(pasted.toStdString());
+        QVERIFY2(f.enabled, "a paste must not lock the field");
+        QVERIFY2(CurrentChar == 0, "a paste must not set CurrentChar");
+        Unit1::Button1Click(f);
+        QCOMPARE(int(CurrentChar), expected);
+        QCOMPARE(Bytes(f.text), QByteArray(1, char(expected)));
+        QVERIFY(f.enabled);
+        QCOMPARE(f.screenChanges, 0);
+    }
+
+    void caesarShiftTakesItsCharacterByValue_data() { allCodes(); }
+
+    void caesarShiftTakesItsCharacterByValue() {
+        static_assert(std::is_same_v<decltype(CaesarShift), void(Character)>,
+                      "CaesarShift takes one Character by value and returns nothing");
+        QFETCH(int, code);
         Character mine = static_cast<Character>(code);
         CaesarShift(mine);
-        EXPECT_EQ(mine, code);
+        QCOMPARE(int(mine), code);
     }
-    CurrentChar = 'X';
-    CaesarShift(CurrentChar);
-    EXPECT_EQ(CurrentChar, 'X');
-}
 
-} // namespace
+    void caesarShiftLeavesTheCallersVariable() {
+        CurrentChar = 'X';
+        CaesarShift(CurrentChar);
+        QCOMPARE(int(CurrentChar), int('X'));
+    }
+};
+
+QTEST_APPLESS_MAIN(LessonTest)
+#include "test_unit1.moc"

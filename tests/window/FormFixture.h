@@ -2,7 +2,8 @@
 // screen density, and takes it down again.
 #pragma once
 
-#include "ui/TScreen.h"
+#include "ui/core/TScreen.h"
+#include "ui/keyboard/KeyRouter.h"
 #include "window/Unit1.h"
 
 #include <QTest>
@@ -11,6 +12,8 @@
 
 struct FormAt {
     explicit FormAt(int pixelsPerInch = 96) {
+        // The keyboard rules, as the application object installs them.
+        KeyRouter::Install();
         TScreen::SetPixelsPerInch(pixelsPerInch);
         CurrentChar = 0;
         form.reset(new TForm1(nullptr));

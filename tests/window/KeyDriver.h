@@ -156,6 +156,12 @@ public:
             QGuiApplication::clipboard()->setText(t.mid(6));
             return key(Qt::Key_Insert, Qt::ShiftModifier);
         }
+        // One key stroke that carries several characters, as a composed key can.
+        if (t.startsWith(QStringLiteral("text:")) && t.size() > 5) {
+            const QString text = t.mid(5);
+            const QChar upper = text[0].toUpper();
+            return key(Qt::Key(upper.unicode()), Qt::ShiftModifier, text);
+        }
         if (t.startsWith(QStringLiteral("menu:")))
             return pasteFromMenu(t.mid(5));
         if (t.size() == 1)

@@ -2,7 +2,7 @@
 // handler is shown in a box of the application's and the program goes on.
 #include "KeyDriver.h"
 
-#include "ui/TApplication.h"
+#include "ui/application/TApplication.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>

@@ -4,7 +4,7 @@
 #include "FormFixture.h"
 
 #include "tests/fuzz/DescriptionProbe.h"
-#include "ui/DescriptionReader.h"
+#include "ui/description/DescriptionReader.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -18,12 +18,9 @@
 
 namespace {
 
-// A form with the same fields and handlers as the real one, reading any text
-// as the real description.
+// The real form, reading any text as its description.
 struct ProbeForm : DescriptionProbe::ProgramForm {
-    void Read(const QByteArray& text) {
-        ReadDescriptionText(*this, text, QStringLiteral("Unit1.json"), Bindings());
-    }
+    void Read(const QByteArray& text) { ReadText(text, QStringLiteral("Unit1.json")); }
 };
 
 QJsonObject RealDescription() {
@@ -109,6 +106,15 @@ private slots:
             "Unit1.json: Edit1: Caption: TEdit hat keine solche Eigenschaft");
         row("form property on a control", "Button1", Set("Icon", QStringLiteral("wristwatch")),
             "Unit1.json: Button1: Icon: TButton hat keine solche Eigenschaft");
+        // What no component acts on is refused, not silently kept.
+        row("KeyPreview is refused", "Form1", Set("KeyPreview", true),
+            "Unit1.json: Form1: KeyPreview: TForm1 hat keine solche Eigenschaft");
+        row("Default is refused", "Button1", Set("Default", true),
+            "Unit1.json: Button1: Default: TButton hat keine solche Eigenschaft");
+        row("a panel has no click", "Panel1", Set("OnClick", QStringLiteral("Button1Click")),
+            "Unit1.json: Panel1: OnClick: TPanel hat keine solche Eigenschaft");
+        row("a field has no click", "Edit1", Set("OnClick", QStringLiteral("Button1Click")),
+            "Unit1.json: Edit1: OnClick: TEdit hat keine solche Eigenschaft");
         row("unknown handler", "Button1", Set("OnClick", QStringLiteral("Button9Click")),
             "Unit1.json: Button1: OnClick: keine Ereignisbehandlung namens \"Button9Click\"");
         row("handler of the wrong kind", "Button1", Set("OnClick", QStringLiteral("Edit1KeyPress")),
@@ -208,7 +214,10 @@ private slots:
         QCOMPARE(form->Edit1->Text(), QStringLiteral("K"));
         QVERIFY(!form->Edit1->Enabled());
         QCOMPARE(CurrentChar, 'K');
-        QVERIFY(!form->Edit1->KeyPress('k') || form->Edit1->Text() == QStringLiteral("K"));
+        // Locked, the field takes no character: its key rule is not even asked.
+        QVERIFY(!form->Edit1->KeyPress('Q'));
+        QCOMPARE(form->Edit1->Text(), QStringLiteral("K"));
+        QCOMPARE(CurrentChar, 'K');
 
         QTest::mouseClick(form->Button1->Widget(), Qt::LeftButton);
         QCOMPARE(form->Edit1->Text(), QStringLiteral("K"));

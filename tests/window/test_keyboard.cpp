@@ -157,6 +157,10 @@ private slots:
             false);
         ROW("the cipher copies a pasted character", "@Edit1 paste:q @Button1", "Button1", "q", true,
             'q', "Button1", false);
+        ROW("a key with two characters locks on the first, the second is refused", "@Edit1 text:KQ",
+            "-", "K", false, 'K', "", false);
+        ROW("a key with two characters, the first rejected, gives the second", "@Edit1 text:kQ", "-",
+            "Q", false, 'Q', "", false);
         ROW("a letter after a paste is cut by the limit", "@Edit1 paste:q K", "-", "q", false, 'K', "",
             false);
     }

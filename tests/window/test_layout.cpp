@@ -2,7 +2,7 @@
 // place and size, the fonts and colours, and the layout at other densities.
 #include "FormFixture.h"
 
-#include "ui/Graphics.h"
+#include "ui/core/Graphics.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -132,7 +132,6 @@ private slots:
             QVERIFY(!b->Cancel());
         for (TButton* b : {form->Button1, static_cast<TButton*>(form->BitBtn1),
                            static_cast<TButton*>(form->BitBtn2), static_cast<TButton*>(form->BitBtn3)}) {
-            QVERIFY(!b->Default());
             QVERIFY(!b->Button()->isDefault());
             QVERIFY(!b->Button()->autoDefault());
             QVERIFY(b->TabStop());

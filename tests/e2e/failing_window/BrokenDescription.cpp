@@ -1,11 +1,11 @@
 // The window's description breaks off in the middle of a property.
 #include "tests/e2e/failing_window/FailingWindow.h"
 
-#include "ui/DescriptionReader.h"
+#include "ui/description/DescriptionReader.h"
 
 void LoadFailingDescription(TForm& form, const FormBindings& bindings) {
-    ReadDescriptionText(form,
-                        QByteArrayLiteral("{\n  \"class\": \"TForm1\",\n  \"name\": \"Form1\",\n"
-                                          "  \"Caption\": \"Funktionen in ihrer Anw"),
-                        QStringLiteral("Broken.json"), bindings);
+    ReadDescription(form,
+                    QByteArrayLiteral("{\n  \"class\": \"TForm1\",\n  \"name\": \"Form1\",\n"
+                                      "  \"Caption\": \"Funktionen in ihrer Anw"),
+                    QStringLiteral("Broken.json"), bindings);
 }

@@ -1,6 +1,6 @@
 #include "tests/e2e/failing_window/FailingWindow.h"
 
-#include "ui/DescriptionReader.h"
+#include "ui/description/DescriptionReader.h"
 #include "window/Unit1.h"
 
 Character CurrentChar = 0;

@@ -1,7 +1,7 @@
 // The window's description is not among the program's resources.
 #include "tests/e2e/failing_window/FailingWindow.h"
 
-#include "ui/DescriptionReader.h"
+#include "ui/description/DescriptionReader.h"
 
 void LoadFailingDescription(TForm& form, const FormBindings& bindings) {
     ReadDescription(form, QStringLiteral(":/window/Missing.json"), bindings);

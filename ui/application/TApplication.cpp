@@ -1,0 +1,261 @@
+#include "ui/application/TApplication.h"
+
+#include "ui/controls/TForm.h"
+#include "ui/core/Graphics.h"
+#include "ui/keyboard/KeyRouter.h"
+#include "ui/platform/Desktop.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+#include <QSocketNotifier>
+#include <QWindow>
+
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+// The application's owner window: the taskbar entry and its menu belong to it.
+class OwnerWindow final : public QWidget {
+public:
+    explicit OwnerWindow(TApplication& app) : app_(app) {
+        setAttribute(Qt::WA_ShowWithoutActivating);
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    // The taskbar entry's close is the main form's close.
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        if (TForm* form = app_.MainForm())
+            form->Close();
+    }
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (e->type() == QEvent::WindowStateChange)
+            app_.OwnerStateChanged();
+    }
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate)
+            app_.OwnerActivated();
+        return QWidget::event(e);
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::WindowStateChange && app_.MainForm() &&
+            watched == app_.MainForm()->Widget())
+            app_.MainFormStateChanged();
+        return false;
+    }
+
+private:
+    TApplication& app_;
+};
+
+namespace {
+
+TApplication TheApplication;
+
+int SignalPipe[2] = {-1, -1};
+
+void OnTerminationSignal(int) {
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+TApplication* Application = &TheApplication;
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() {
+    // Run takes everything down before the main block returns. Reaching here
+    // with forms still there means the process is ending from inside Qt (the
+    // X server went away, say) while Qt's own globals are already gone: the
+    // widgets can no longer be destroyed, so they are left to the end of the process.
+    if (FQt || FOwner || !Components().empty()) {
+        AbandonComponents();
+        (void)FOwner.release();
+        (void)FQt.release();
+    }
+}
+
+QString TApplication::TitleFromExecutable(const QString& path) {
+    QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.indexOf(u'.');
+    if (dot >= 0)
+        name.truncate(dot);
+    if (name.size() > 1)
+        name = name.left(1) + name.mid(1).toLower();
+    return name;
+}
+
+QWidget* TApplication::OwnerWindow() const { return FOwner.get(); }
+
+void TApplication::Initialize(const Program& program) {
+    if (FOwner)
+        return;
+    if (!qApp) {
+        // The layout is worked out in screen pixels; Qt must not scale it again.
+        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+        qunsetenv("QT_SCALE_FACTOR");
+        qunsetenv("QT_SCREEN_SCALE_FACTORS");
+        qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+        // Qt keeps argc and argv for the whole run.
+        static QByteArray name;
+        name = (program.name.isEmpty() ? QFileInfo(Desktop::ExecutablePath()).fileName() : program.name)
+                   .toLocal8Bit();
+        static int argc = 1;
+        static char* argv[] = {name.data(), nullptr};
+        FQt = std::make_unique<QApplication>(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setStyle(Graphics::ClassicStyle());
+    QApplication::setPalette(Graphics::ClassicPalette());
+
+    KeyRouter::Install();
+
+    FTitle = TitleFromExecutable(Desktop::ExecutablePath());
+    QApplication::setApplicationName(FTitle);
+    if (!program.iconResource.isEmpty())
+        FIcon = QIcon(QPixmap(program.iconResource));
+    QApplication::setWindowIcon(FIcon);
+    SetHandlerErrorSink([this](std::exception_ptr e) { HandleException(e); });
+
+    FOwner = std::make_unique<::OwnerWindow>(*this);
+    FOwner->setWindowTitle(FTitle);
+    FOwner->setWindowIcon(FIcon);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        FOwner->setGeometry(QRect(screen->geometry().center(), QSize(1, 1)));
+    WatchTerminationSignals();
+}
+
+void TApplication::WatchTerminationSignals() {
+    // A signal only writes a byte; the event loop does the terminating.
+    if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    FSignalNotifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, FOwner.get());
+    QObject::connect(FSignalNotifier, &QSocketNotifier::activated, FOwner.get(), [this] {
+        char buffer[16];
+        while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
+        }
+        Terminate();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        sigaction(signal, &action, nullptr);
+}
+
+void TApplication::FormCreated(TForm* form) {
+    form->SetPlacement(Desktop::Current().CreatePlacement(*form->Widget()));
+    if (FMainForm)
+        return;
+    FMainForm = form;
+    form->SetCloseAction([this] { Terminate(); });
+    form->Widget()->installEventFilter(FOwner.get());
+}
+
+void TApplication::CreationFailed(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Anwendungsfehler"), message,
+                    QMessageBox::Ok);
+    box.exec();
+    FExitCode = 1;
+    Terminate();
+}
+
+void TApplication::Run() {
+    if (!FTerminated && FMainForm) {
+        Desktop& desktop = Desktop::Current();
+        QWidget* window = FMainForm->Widget();
+        desktop.PrepareOwnerWindow(*FOwner);
+        desktop.PrepareMainWindow(*window);
+        // The owner window and its taskbar entry appear together with the main
+        // form, the form first so that the window manager takes it on first.
+        FMainForm->Show();
+        FOwner->show();
+        desktop.MainWindowShown(*window, *FOwner);
+        window->activateWindow();
+        FRunning = true;
+        if (!FTerminated)
+            QApplication::exec();
+        FRunning = false;
+    }
+    Finalize();
+}
+
+void TApplication::Finalize() {
+    // The forms go first, the last created first, and Qt after them: all
+    // while Qt's own globals still exist.
+    while (!Components().empty())
+        delete Components().back();
+    FMainForm = nullptr;
+    SetHandlerErrorSink(nullptr);
+    delete FSignalNotifier;
+    FSignalNotifier = nullptr;
+    FOwner.reset();
+    FQt.reset();
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    if (FRunning)
+        QApplication::quit();
+}
+
+void TApplication::OwnerActivated() {
+    // Clicking the taskbar entry activates the owner; the main form takes it.
+    if (!FMainForm)
+        return;
+    QWidget* window = FMainForm->Widget();
+    if (window->isVisible() && !(window->windowState() & Qt::WindowMinimized))
+        window->activateWindow();
+}
+
+void TApplication::OwnerStateChanged() {
+    if (!FMainForm)
+        return;
+    QWidget* window = FMainForm->Widget();
+    const bool ownerMinimized = FOwner->windowState() & Qt::WindowMinimized;
+    const bool formMinimized = window->windowState() & Qt::WindowMinimized;
+    if (ownerMinimized && !formMinimized) {
+        window->setWindowState(window->windowState() | Qt::WindowMinimized);
+    } else if (!ownerMinimized && formMinimized) {
+        // Restored from the taskbar: the window comes back as it was, where it was.
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        window->activateWindow();
+    }
+}
+
+void TApplication::MainFormStateChanged() {
+    // Minimizing the main form minimizes the whole application.
+    const bool formMinimized = FMainForm->Widget()->windowState() & Qt::WindowMinimized;
+    const bool ownerMinimized = FOwner->windowState() & Qt::WindowMinimized;
+    if (formMinimized != ownerMinimized)
+        FOwner->setWindowState(formMinimized ? FOwner->windowState() | Qt::WindowMinimized
+                                             : FOwner->windowState() & ~Qt::WindowMinimized);
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+    QString message;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        message = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        message = QStringLiteral("Unbekannter Fehler");
+    }
+    // Modal to the whole application: the main form takes no input meanwhile
+    // and keeps its focus for afterwards.
+    QWidget* window = FMainForm ? FMainForm->Widget() : nullptr;
+    QMessageBox box(QMessageBox::Critical, FTitle, message, QMessageBox::Ok, window);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    if (window && window->isVisible())
+        window->activateWindow();
+}

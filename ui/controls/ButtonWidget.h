@@ -1,0 +1,18 @@
+// The Qt widget behind a TButton: Qt's press and release handling, our face.
+#pragma once
+
+#include "ui/core/ControlWidget.h"
+
+#include <QPushButton>
+#include <QStyleOptionButton>
+
+class TButton;
+
+class ButtonWidget : public ControlWidget<QPushButton, TButton> {
+public:
+    explicit ButtonWidget(TButton* button);
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    QStyleOptionButton faceOption() const;
+};

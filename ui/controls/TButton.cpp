@@ -1,0 +1,55 @@
+#include "ui/controls/TButton.h"
+
+#include "ui/controls/ButtonWidget.h"
+
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+
+ButtonWidget::ButtonWidget(TButton* button) : ControlWidget(button) {
+    setAutoDefault(false);
+    setDefault(false);
+    setFocusPolicy(Qt::StrongFocus);
+    connect(this, &QPushButton::clicked, this, [this] { control().Click(); });
+}
+
+QStyleOptionButton ButtonWidget::faceOption() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    // The caption is ours: it never becomes the Qt button's text, so Qt
+    // registers no mnemonic shortcut of its own for it.
+    option.text = control().Caption();
+    // The focused button is the active one and wears the default frame.
+    if (hasFocus())
+        option.features |= QStyleOptionButton::DefaultButton;
+    return option;
+}
+
+void ButtonWidget::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    const QStyleOptionButton option = faceOption();
+    style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
+}
+
+TButton::TButton(TComponent* AOwner) : TButton(AOwner, new ButtonWidget(this)) {}
+
+TButton::TButton(TComponent* AOwner, ButtonWidget* widget) : TControl(AOwner, widget) {
+    SetTabStop(true);
+    SetBounds(0, 0, 75, 25);
+}
+
+QPushButton* TButton::Button() const { return static_cast<QPushButton*>(Widget()); }
+
+const ClassInfo& TButton::Class() {
+    using namespace Properties;
+    static const ClassInfo info{"TButton",
+                                &TControl::Class(),
+                                Create<TButton>,
+                                false,
+                                {
+                                    {"Caption", String(&TControl::SetCaption)},
+                                    {"Cancel", Bool(&TButton::SetCancel)},
+                                    {"OnClick", EventBinding(&TControl::OnClick)},
+                                }};
+    return info;
+}

@@ -1,0 +1,49 @@
+// A single-line text field with a sunken edge, its height following its font,
+// and a limit on the length of its text.
+//
+// Characters reach it through KeyPress, which gives OnKeyPress the chance to
+// let each one through or swallow it before the field inserts it.
+#pragma once
+
+#include "ui/core/TControl.h"
+
+class QLineEdit;
+
+class TEdit : public TControl {
+public:
+    explicit TEdit(TComponent* AOwner);
+
+    // 0 means no limit.
+    int MaxLength() const { return FMaxLength; }
+    void SetMaxLength(int maxLength);
+
+    TKeyPressEvent OnKeyPress;
+    TNotifyEvent OnChange;
+
+    // Offers a character to OnKeyPress, then lets the field process what is
+    // left of it. Returns false when the character was swallowed, and when the
+    // field cannot take characters at all: a disabled field takes none.
+    bool KeyPress(Character key) override;
+    TKeyRole KeyRole() const override { return TKeyRole::Edit; }
+
+    void Loaded() override;
+    void ChangeScale(int m, int d) override;
+    void SetBounds(int left, int top, int width, int height) override;
+
+    QLineEdit* LineEdit() const;
+
+    static const ClassInfo& Class();
+
+protected:
+    QString GetText() const override;
+    void StoreText(const QString& text) override;
+    QString AccessibleName() const override;
+    void FontChanged() override;
+
+private:
+    int FontHeight() const;
+    // Cuts the text to MaxLength characters; true when it had to.
+    bool KeepWithinLimit();
+
+    int FMaxLength = 0;
+};

@@ -1,0 +1,55 @@
+// Puts a top-level window so that its outer frame, title bar included,
+// stands at the place and size its form states. The window system puts the
+// frame round the client area, so the client area goes inside by the frame's
+// margins: the classic frame's until the window system states its own.
+//
+// This one knows no window system; the desktop of the platform room gives a
+// form one that asks its window manager for the real frame.
+#pragma once
+
+#include <QMargins>
+#include <QRect>
+
+#include <optional>
+
+class QWidget;
+
+class FramePlacement {
+public:
+    explicit FramePlacement(QWidget& window) : FWindow(window) {}
+    FramePlacement(const FramePlacement&) = delete;
+    FramePlacement& operator=(const FramePlacement&) = delete;
+    virtual ~FramePlacement() = default;
+
+    // Puts the window's outer frame at outer.
+    void Place(const QRect& outer);
+    // The window system moved or resized the window: where its outer frame
+    // stands now, which later placements keep; nothing while that is not
+    // known yet, while the window is not shown in its normal state, or while
+    // Place itself moves it.
+    std::optional<QRect> WindowMoved();
+    // Before the window is shown.
+    void BeforeShow();
+
+    QMargins Frame() const { return FFrame; }
+
+    // The classic sizeable frame: 4 pixels round, and a 19-pixel title bar above.
+    static constexpr QMargins ClassicFrame{4, 23, 4, 4};
+
+protected:
+    // Asks the window system for the frame it will put round the window:
+    // true when its answer will come to FrameStated.
+    virtual bool AskForFrame() { return false; }
+    // The window system's frame: the first answer after showing decides where
+    // the client area goes; later changes (maximizing, say) are its own business.
+    void FrameStated(const QMargins& frame);
+
+    QWidget& Window() const { return FWindow; }
+
+private:
+    QWidget& FWindow;
+    QRect FOuter;
+    QMargins FFrame = ClassicFrame;
+    bool FPending = false;
+    bool FPlacing = false;
+};

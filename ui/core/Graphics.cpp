@@ -1,0 +1,206 @@
+#include "ui/core/Graphics.h"
+
+#include <QFontMetricsF>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QApplication>
+
+#include <algorithm>
+#include <array>
+#include <limits>
+#include <cmath>
+#include <cstdlib>
+#include <utility>
+
+namespace Graphics {
+namespace {
+
+struct NamedColor {
+    const char* name;
+    TColor value;
+};
+
+constexpr std::array<NamedColor, 27> ColorNames = {{
+    {"clBlack", clBlack},         {"clMaroon", clMaroon},
+    {"clGreen", clGreen},         {"clOlive", clOlive},
+    {"clNavy", clNavy},           {"clPurple", clPurple},
+    {"clTeal", clTeal},           {"clGray", clGray},
+    {"clSilver", clSilver},       {"clRed", clRed},
+    {"clLime", clLime},           {"clYellow", clYellow},
+    {"clBlue", clBlue},           {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},           {"clWhite", clWhite},
+    {"clWindow", clWindow},       {"clWindowText", clWindowText},
+    {"clHighlight", clHighlight}, {"clHighlightText", clHighlightText},
+    {"clBtnFace", clBtnFace},     {"clBtnShadow", clBtnShadow},
+    {"clGrayText", clGrayText},   {"clBtnText", clBtnText},
+    {"clBtnHighlight", clBtnHighlight}, {"cl3DDkShadow", cl3DDkShadow},
+    {"cl3DLight", cl3DLight},
+}};
+
+// The classic "Windows Standard" scheme, by system colour index.
+QRgb SchemeColor(unsigned index) {
+    switch (index) {
+    case 5: return qRgb(255, 255, 255);  // window
+    case 8: return qRgb(0, 0, 0);        // window text
+    case 13: return qRgb(0, 0, 128);     // selection
+    case 14: return qRgb(255, 255, 255); // selected text
+    case 15: return qRgb(192, 192, 192); // button face
+    case 16: return qRgb(128, 128, 128); // button shadow
+    case 17: return qRgb(128, 128, 128); // disabled text
+    case 18: return qRgb(0, 0, 0);       // button text
+    case 20: return qRgb(255, 255, 255); // button highlight
+    case 21: return qRgb(0, 0, 0);       // dark shadow
+    case 22: return qRgb(223, 223, 223); // light
+    default: return qRgb(192, 192, 192);
+    }
+}
+
+} // namespace
+
+QColor ToQColor(TColor color) {
+    if (color & SystemColorFlag)
+        return QColor(SchemeColor(color & 0xFF));
+    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+}
+
+std::optional<TColor> ColorFromName(const QString& name) {
+    for (const NamedColor& c : ColorNames) {
+        if (name == QLatin1String(c.name))
+            return c.value;
+    }
+    return std::nullopt;
+}
+
+int MulDiv(int a, int b, int c) {
+    // Nothing to scale by gives nothing; a result beyond int is held at its end.
+    if (c == 0)
+        return 0;
+    const long long product = static_cast<long long>(a) * b;
+    const long long half = std::llabs(static_cast<long long>(c)) / 2;
+    const bool negative = (product < 0) != (c < 0);
+    const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(c));
+    const long long result = negative ? -magnitude : magnitude;
+    return static_cast<int>(std::clamp<long long>(result, std::numeric_limits<int>::min(),
+                                                  std::numeric_limits<int>::max()));
+}
+
+QString FontSubstitute(const QString& name) {
+    static const std::array<std::pair<const char*, const char*>, 6> Substitutes = {{
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Microsoft Sans Serif", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+        {"MS Serif", "Liberation Serif"},
+        {"Courier New", "Liberation Mono"},
+    }};
+    for (const auto& [from, to] : Substitutes) {
+        if (name.compare(QLatin1String(from), Qt::CaseInsensitive) == 0)
+            return QLatin1String(to);
+    }
+    return name;
+}
+
+int TextHeight(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    return static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
+}
+
+int TextWidth(const QFont& font, const QString& text) {
+    return QFontMetrics(font).horizontalAdvance(text);
+}
+
+QString StripAccelerator(const QString& caption) {
+    QString result;
+    result.reserve(caption.size());
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size())
+            ++i;
+        else if (caption[i] == u'&')
+            continue;
+        result.append(caption[i]);
+    }
+    return result;
+}
+
+const QPalette& ClassicPalette() {
+    static const QPalette palette = [] {
+        QPalette p;
+        const auto set = [&p](QPalette::ColorRole role, TColor color) {
+            p.setColor(QPalette::All, role, ToQColor(color));
+        };
+        set(QPalette::Window, clBtnFace);
+        set(QPalette::Button, clBtnFace);
+        set(QPalette::WindowText, clWindowText);
+        set(QPalette::ButtonText, clBtnText);
+        set(QPalette::Base, clWindow);
+        set(QPalette::AlternateBase, clBtnFace);
+        set(QPalette::Text, clWindowText);
+        set(QPalette::Light, clBtnHighlight);
+        set(QPalette::Midlight, cl3DLight);
+        set(QPalette::Mid, clBtnShadow);
+        set(QPalette::Dark, clBtnShadow);
+        set(QPalette::Shadow, cl3DDkShadow);
+        set(QPalette::Highlight, clHighlight);
+        set(QPalette::HighlightedText, clHighlightText);
+        set(QPalette::BrightText, clBtnHighlight);
+        set(QPalette::ToolTipBase, clWindow);
+        set(QPalette::ToolTipText, clWindowText);
+        p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(clGrayText));
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(clGrayText));
+        p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGrayText));
+        p.setColor(QPalette::Disabled, QPalette::Base, ToQColor(clBtnFace));
+        return p;
+    }();
+    return palette;
+}
+
+QStyle* ClassicStyle() {
+    // Owned by the application object, so it lives exactly as long as the widgets.
+    static QStyle* style = [] {
+        QStyle* s = QStyleFactory::create(QStringLiteral("Windows"));
+        s->setParent(qApp);
+        return s;
+    }();
+    return style;
+}
+
+QImage TransparentGlyph(const QImage& picture) {
+    QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    if (image.isNull())
+        return image;
+    const QRgb background = image.pixel(0, image.height() - 1);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (image.pixel(x, y) == background)
+                image.setPixel(x, y, qRgba(0, 0, 0, 0));
+        }
+    }
+    return image;
+}
+
+QImage DisabledGlyph(const QImage& transparentPicture) {
+    // Dark pixels become an etched shape: shadow colour with a highlight one pixel down-right.
+    const QRgb shadow = ToQColor(clBtnShadow).rgb();
+    const QRgb highlight = ToQColor(clBtnHighlight).rgb();
+    QImage result(transparentPicture.size(), QImage::Format_ARGB32);
+    result.fill(Qt::transparent);
+    const auto dark = [&](int x, int y) {
+        const QRgb p = transparentPicture.pixel(x, y);
+        return qAlpha(p) != 0 && qGray(p) < 192;
+    };
+    for (int y = 0; y < result.height(); ++y) {
+        for (int x = 0; x < result.width(); ++x) {
+            if (dark(x, y) && x + 1 < result.width() && y + 1 < result.height())
+                result.setPixel(x + 1, y + 1, highlight);
+        }
+    }
+    for (int y = 0; y < result.height(); ++y) {
+        for (int x = 0; x < result.width(); ++x) {
+            if (dark(x, y))
+                result.setPixel(x, y, shadow);
+        }
+    }
+    return result;
+}
+
+} // namespace Graphics

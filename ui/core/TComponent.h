@@ -1,0 +1,36 @@
+// The owner tree: every component has an owner that destroys it, and a name
+// by which a description and a form's fields refer to it.
+#pragma once
+
+#include "ui/core/TObject.h"
+
+#include <QString>
+
+#include <vector>
+
+class TComponent : public TObject {
+public:
+    explicit TComponent(TComponent* AOwner);
+    // Destroys the owned components, the last created first.
+    ~TComponent() override;
+
+    TComponent* Owner() const { return FOwner; }
+    const std::vector<TComponent*>& Components() const { return FComponents; }
+    TComponent* FindComponent(const QString& name) const;
+
+    const QString& Name() const { return FName; }
+    virtual void SetName(const QString& name);
+
+    // Called on every component a description created, once all of them have their properties.
+    virtual void Loaded() {}
+
+protected:
+    // Lets go of the owned components without destroying them: for a process
+    // that ends while they can no longer be taken down.
+    void AbandonComponents();
+
+private:
+    TComponent* FOwner;
+    std::vector<TComponent*> FComponents;
+    QString FName;
+};

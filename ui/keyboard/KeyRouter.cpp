@@ -1,0 +1,148 @@
+#include "ui/keyboard/KeyRouter.h"
+
+#include "ui/controls/TForm.h"
+#include "ui/keyboard/DialogKeys.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+
+#include <algorithm>
+
+namespace {
+
+// The key's characters in code page 1252: Ctrl with a letter makes its
+// control code, as the classic desktop does (Ctrl+V is 22).
+AnsiString Characters(const QKeyEvent& event) {
+    if (event.key() == Qt::Key_Delete)
+        return {};
+    const int key = event.key();
+    if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+        return AnsiString(1, static_cast<char>(key - Qt::Key_A + 1));
+    return CodePage::fromQString(event.text());
+}
+
+TKeyRole RoleOf(const TControl* focused) { return focused ? focused->KeyRole() : TKeyRole::Window; }
+
+// The arrows move among the buttons that share the focused button's parent, in tab order.
+TControl* ArrowTarget(const TControl& from, bool forward) {
+    std::vector<TControl*> group;
+    for (TControl* c : from.Parent()->Controls()) {
+        if (c->KeyRole() == TKeyRole::Button)
+            group.push_back(c);
+    }
+    std::stable_sort(group.begin(), group.end(),
+                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    const auto n = static_cast<std::ptrdiff_t>(group.size());
+    std::ptrdiff_t i = std::find(group.begin(), group.end(), &from) - group.begin();
+    for (std::ptrdiff_t step = 1; step < n; ++step) {
+        TControl* next = group[((forward ? i + step : i - step) % n + n) % n];
+        if (next->CanFocus())
+            return next;
+    }
+    return nullptr;
+}
+
+// The showing control whose accelerator is the character, case ignored.
+TControl* AcceleratorTarget(const TForm& form, Character character) {
+    const QChar wanted = QChar(static_cast<char16_t>(CodePage::toUnicode(character))).toUpper();
+    return form.FindControl([wanted](const TControl& c) {
+        const QChar accelerator = c.Accelerator();
+        return !accelerator.isNull() && c.Showing() && accelerator.toUpper() == wanted;
+    });
+}
+
+} // namespace
+
+void KeyRouter::Install() {
+    static KeyRouter* router = [] {
+        auto* r = new KeyRouter;
+        r->setParent(qApp);
+        qApp->installEventFilter(r);
+        return r;
+    }();
+    (void)router;
+}
+
+bool KeyRouter::HandleKeyPress(TForm& form, const QKeyEvent& event) {
+    using DialogKeys::Action;
+    TControl* focused = form.ActiveControl();
+    const AnsiString characters = Characters(event);
+    const std::optional<Character> first =
+        characters.empty() ? std::nullopt
+                           : std::optional<Character>(static_cast<Character>(characters.front()));
+    const DialogKeys::Decision decision =
+        DialogKeys::Decide(event.key(), event.modifiers(), first, RoleOf(focused));
+
+    switch (decision.action) {
+    case Action::Nothing:
+        break;
+    case Action::FocusNext:
+    case Action::FocusPrevious:
+        if (TControl* next = form.FindNextControl(focused, decision.action == Action::FocusNext))
+            form.SetActiveControl(next);
+        break;
+    case Action::ArrowNext:
+    case Action::ArrowPrevious:
+        if (TControl* next = ArrowTarget(*focused, decision.action == Action::ArrowNext))
+            form.SetActiveControl(next);
+        break;
+    case Action::ClickFocused:
+        focused->Click();
+        break;
+    case Action::ClickCancel:
+        if (TControl* cancel = form.FindControl(
+                [](const TControl& c) { return c.Showing() && c.AnswersEscape(); }))
+            cancel->Click();
+        break;
+    case Action::Accelerator:
+        if (TControl* target = AcceleratorTarget(form, decision.character))
+            target->Click();
+        break;
+    case Action::Character:
+        if (focused) {
+            focused->KeyPress(decision.character);
+            // A key that makes several characters (a composed one) gives the
+            // rest too; the control refuses what it can no longer take.
+            if (first && decision.character == *first) {
+                for (std::size_t i = 1; i < characters.size(); ++i)
+                    focused->KeyPress(static_cast<Character>(characters[i]));
+            }
+        }
+        break;
+    case Action::ToControl:
+        return false;
+    }
+    return true;
+}
+
+bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::FocusIn:
+        break;
+    default:
+        return false;
+    }
+    if (!watched->isWidgetType())
+        return false;
+    auto* widget = static_cast<QWidget*>(watched);
+    TForm* form = TForm::FormOf(widget);
+    if (!form)
+        return false;
+
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // The key is the form's to route: no Qt shortcut may take it first.
+        event->accept();
+        return true;
+    case QEvent::KeyPress:
+        return HandleKeyPress(*form, *static_cast<QKeyEvent*>(event));
+    case QEvent::FocusIn:
+        form->FocusArrived(widget, static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    default:
+        return false;
+    }
+}

@@ -1,0 +1,40 @@
+// The seam to the window system beyond what Qt does by itself: where the
+// application's taskbar entry lives, which windows stay off the taskbar, and
+// how a form finds the frame the window manager puts round it.
+//
+// Current() picks the implementation for the window system Qt runs on; on
+// one this room does not know, every call does what Qt does anyway.
+#pragma once
+
+#include "ui/core/FramePlacement.h"
+
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+class Desktop {
+public:
+    Desktop() = default;
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+    virtual ~Desktop() = default;
+
+    // The desktop of the running application; Qt must have been started.
+    static Desktop& Current();
+
+    // The executable's own path, whatever name it was started by.
+    static QString ExecutablePath();
+
+    // The owner window carries the application's taskbar entry and is never
+    // seen: before it is shown.
+    virtual void PrepareOwnerWindow(QWidget& /*owner*/) {}
+    // The main window stays off the taskbar: before it is shown.
+    virtual void PrepareMainWindow(QWidget& /*window*/) {}
+    // Both are shown: the main window belongs to the owner.
+    virtual void MainWindowShown(QWidget& /*window*/, QWidget& /*owner*/) {}
+
+    // How a top-level window gets its outer frame placed.
+    virtual std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window);
+};

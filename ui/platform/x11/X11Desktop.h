@@ -1,0 +1,18 @@
+// The X11 desktop: the application's owner window carries the taskbar entry
+// and the forms do not; the forms are transient for the owner and skip the
+// taskbar; the owner has no frame, no shape and offers only minimize and
+// close. A form's frame comes from the window manager's _NET_FRAME_EXTENTS.
+#pragma once
+
+#include "ui/platform/Desktop.h"
+
+class X11Desktop final : public Desktop {
+public:
+    // The desktop while Qt runs on X11; nullptr otherwise.
+    static X11Desktop* Instance();
+
+    void PrepareOwnerWindow(QWidget& owner) override;
+    void PrepareMainWindow(QWidget& window) override;
+    void MainWindowShown(QWidget& window, QWidget& owner) override;
+    std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window) override;
+};
