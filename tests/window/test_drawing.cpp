@@ -154,15 +154,22 @@ private slots:
         QVERIFY(CountColour(image, AreaOf(form->BitBtn2), red) > 20);
         QCOMPARE(CountColour(image, AreaOf(form->BitBtn3), red), 0);
         QVERIFY(CountColour(image, AreaOf(form->BitBtn3), qRgb(0, 255, 0)) > 20);
-        // The picture and caption are centred together, 4 pixels apart, on the button face.
-        for (TBitBtn* b : {form->BitBtn1, form->BitBtn2, form->BitBtn3}) {
+        // The picture and caption are centred together, 4 pixels apart, on the
+        // button face: "Schließen" is 49 pixels wide, "Abbrechen" 53, "Wiederholen" 62.
+        struct Placed {
+            TBitBtn* button;
+            int pictureLeft;
+            int textWidth;
+        };
+        for (const Placed& p : {Placed{form->BitBtn1, 33, 49}, Placed{form->BitBtn2, 31, 53},
+                                Placed{form->BitBtn3, 26, 62}}) {
+            TBitBtn* b = p.button;
+            const int textWidth = p.textWidth;
             const QRect r = AreaOf(b);
             const auto at = Find(image, b->Glyph(), r);
             QVERIFY2(at, qPrintable(b->Name()));
-            const int textWidth = QFontMetrics(b->Widget()->font())
-                                      .horizontalAdvance(Graphics::StripAccelerator(b->Caption()));
-            QCOMPARE(at->x(), r.left() + (r.width() - (18 + 4 + textWidth)) / 2);
-            QCOMPARE(at->y(), r.top() + (r.height() - 18) / 2);
+            QCOMPARE(at->x(), r.left() + p.pictureLeft);
+            QCOMPARE(at->y(), r.top() + 3);
             QCOMPARE(image.pixel(at->x(), at->y() + 17), Face);
             // The caption begins right after the gap.
             const QRect gap(at->x() + 18, r.top() + 4, 4, r.height() - 8);

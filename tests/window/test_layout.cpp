@@ -19,8 +19,8 @@ struct Expected {
     int tabOrder;
 };
 
-// At 96 pixels per inch, as the description states it. Static texts take
-// the size of their captions instead (checked apart).
+// At 96 pixels per inch, as the description states it; static texts take the
+// size of their captions instead, in the Liberation fonts the names map to.
 const Expected Layout96[] = {
     {"Panel1", "TPanel", "Form1", 8, 8, 585, 393, 0},
     {"GroupBox1", "TGroupBox", "Panel1", 376, 120, 185, 201, 0},
@@ -28,12 +28,12 @@ const Expected Layout96[] = {
     {"BitBtn1", "TBitBtn", "GroupBox1", 24, 144, 137, 25, 1},
     {"BitBtn2", "TBitBtn", "GroupBox1", 24, 64, 137, 25, 2},
     {"BitBtn3", "TBitBtn", "GroupBox1", 24, 104, 137, 25, 3},
-    {"StaticText1", "TStaticText", "Panel1", 96, 40, -1, -1, 1},
-    {"StaticText2", "TStaticText", "Panel1", 200, 8, -1, -1, 2},
+    {"StaticText1", "TStaticText", "Panel1", 96, 40, 374, 28, 1},
+    {"StaticText2", "TStaticText", "Panel1", 200, 8, 263, 35, 2},
     {"GroupBox2", "TGroupBox", "Panel1", 56, 120, 297, 265, 3},
     {"Edit1", "TEdit", "GroupBox2", 144, 32, 121, 21, 0},
-    {"StaticText3", "TStaticText", "GroupBox2", 16, 40, -1, -1, 1},
-    {"StaticText8", "TStaticText", "Panel1", 64, 72, -1, -1, 4},
+    {"StaticText3", "TStaticText", "GroupBox2", 16, 40, 92, 17, 1},
+    {"StaticText8", "TStaticText", "Panel1", 64, 72, 164, 18, 4},
 };
 
 const char* ClassNameOf(TComponent* c) {
@@ -76,10 +76,8 @@ private slots:
             QCOMPARE(c->Parent()->Name(), QString::fromLatin1(e.parent));
             QCOMPARE(c->Left(), e.left);
             QCOMPARE(c->Top(), e.top);
-            if (e.width >= 0) {
-                QCOMPARE(c->Width(), e.width);
-                QCOMPARE(c->Height(), e.height);
-            }
+            QCOMPARE(c->Width(), e.width);
+            QCOMPARE(c->Height(), e.height);
             QCOMPARE(c->TabOrder(), e.tabOrder);
             // The widget is where the control says it is, inside its parent's widget.
             QCOMPARE(c->Widget()->geometry(), QRect(c->Left(), c->Top(), c->Width(), c->Height()));
@@ -91,17 +89,13 @@ private slots:
         FormAt form;
         for (TStaticText* t : {form->StaticText1, form->StaticText2, form->StaticText3,
                                form->StaticText8}) {
-            const QFont font = t->Font().ToQFont();
-            QCOMPARE(t->Width(), QFontMetrics(font).horizontalAdvance(t->Caption()) + 4);
-            QCOMPARE(t->Height(), Graphics::TextHeight(font) + 4);
             QVERIFY(!t->TabStop());
             QCOMPARE(t->Widget()->focusPolicy(), Qt::NoFocus);
         }
         // The caption's own changes resize it again; left and top stay.
         form->StaticText3->SetCaption(QStringLiteral("Zeichen"));
-        QCOMPARE(form->StaticText3->Width(),
-                 QFontMetrics(form->StaticText3->Font().ToQFont())
-                         .horizontalAdvance(QStringLiteral("Zeichen")) + 4);
+        QCOMPARE(form->StaticText3->Width(), 43);
+        QCOMPARE(form->StaticText3->Height(), 17);
         QCOMPARE(form->StaticText3->Left(), 16);
         QCOMPARE(form->StaticText3->Top(), 40);
     }
@@ -257,7 +251,7 @@ private slots:
         QTest::addColumn<int>("ppi");
         QTest::addColumn<int>("windowFontHeight");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QRect>("bounds"); // width -1: the static text's caption size
+        QTest::addColumn<QRect>("bounds");
         QTest::addColumn<int>("fontHeight");
 
         // 120 ppi: font 11 * 120 / 96 = 13.75 -> 14 px, whose text height is 16:
@@ -278,12 +272,12 @@ private slots:
             {"BitBtn1", {30, 177, 168, 31}, -14, {37, 222, 211, 38}, -17},
             {"BitBtn2", {30, 79, 168, 31}, -14, {37, 98, 211, 39}, -17},
             {"BitBtn3", {30, 128, 168, 31}, -14, {37, 160, 211, 38}, -17},
-            {"StaticText1", {118, 49, -1, -1}, -27, {148, 62, -1, -1}, -34},
-            {"StaticText2", {246, 10, -1, -1}, -33, {308, 12, -1, -1}, -44},
+            {"StaticText1", {118, 49, 480, 35}, -27, {148, 62, 603, 43}, -34},
+            {"StaticText2", {246, 10, 321, 42}, -33, {308, 12, 427, 54}, -44},
             {"GroupBox2", {69, 148, 365, 326}, -14, {86, 185, 457, 407}, -17},
             {"Edit1", {177, 39, 149, 24}, -14, {222, 49, 186, 28}, -17},
-            {"StaticText3", {20, 49, -1, -1}, -14, {25, 62, -1, -1}, -17},
-            {"StaticText8", {79, 89, -1, -1}, -15, {98, 111, -1, -1}, -18},
+            {"StaticText3", {20, 49, 116, 20}, -14, {25, 62, 140, 24}, -17},
+            {"StaticText8", {79, 89, 204, 22}, -15, {98, 111, 244, 25}, -18},
         };
         for (const Row& r : rows) {
             QTest::addRow("120/%s", r.name) << 120 << -14 << QString::fromLatin1(r.name) << r.at120 << r.font120;
@@ -309,12 +303,8 @@ private slots:
         QVERIFY(c);
         QCOMPARE(c->Left(), bounds.left());
         QCOMPARE(c->Top(), bounds.top());
-        if (bounds.width() >= 0) {
-            QCOMPARE(c->Width(), bounds.width());
-            QCOMPARE(c->Height(), bounds.height());
-        } else {
-            QCOMPARE(QSize(c->Width(), c->Height()), static_cast<TStaticText*>(c)->CaptionSize());
-        }
+        QCOMPARE(c->Width(), bounds.width());
+        QCOMPARE(c->Height(), bounds.height());
         if (fontHeight != 0)
             QCOMPARE(c->Font().Height, fontHeight);
         // The window's own place and outer size never scale.
