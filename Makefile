@@ -50,13 +50,15 @@ bench-keys: build
 	cmake --build $(BUILD) --target bench_keys
 	QT_QPA_PLATFORM=offscreen $(BUILD)/bench/bench_keys
 
-# The desktop benchmark: the real program against a bare Qt window, both of
-# the same build type, on a private X server. Not part of test: it takes some
-# four minutes. BENCH_ARGS passes options to bench/desktop/desktop_bench (--runs N, --idle S).
+# The desktop benchmark: the real program against the same window in plain Qt
+# and a bare Qt window, all of the same build type, on a private X server under
+# a session bus. Not part of test: it takes some seven minutes. BENCH_ARGS
+# passes options to bench/desktop/desktop_bench (--runs N, --idle S).
 bench: build
 	cmake -S bench/desktop -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BENCH_BUILD)
-	bench/desktop/run.sh $(BUILD)/Wertparameter $(BENCH_BUILD)/reference_window $(BENCH_BUILD)/desktop_bench \
+	bench/desktop/run.sh $(BUILD)/Wertparameter $(BENCH_BUILD)/peer_window $(BENCH_BUILD)/reference_window \
+		$(BENCH_BUILD)/desktop_bench \
 		$(BENCH_BUILD)/results $(BENCH_ARGS)
 
 # valgrind's memcheck over a start, some typing and clicking, and the close of
