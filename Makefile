@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test package run fuzz-build fuzz bench bench-keys valgrind clean
+.PHONY: all deps build test format package run fuzz-build fuzz bench bench-keys valgrind clean
 
 all: build
 
@@ -20,12 +20,17 @@ build: deps
 	cmake --build $(BUILD)
 
 test: build
+	tools/check-format
 	ctest --test-dir $(BUILD) --output-on-failure -j4
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DWP_SANITIZE=ON
 	cmake --build $(ASAN_BUILD)
 	ctest --test-dir $(ASAN_BUILD) -L 'unit|window|fuzz' --output-on-failure -j4
 	$(MAKE) fuzz-build
 	tools/run-fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_BUILD)
+
+# Rewrites the C++ files as .clang-format says; make test checks they are.
+format: deps
+	tools/check-format --fix
 
 # The description reader's fuzz target: clang++ with libFuzzer, ASan and UBSan.
 fuzz-build: deps

@@ -3,7 +3,8 @@
 #include "window/Unit1.h"
 
 int main() {
-    Application->Initialize({QStringLiteral("Wertparameter"), QStringLiteral(":/res/mainicon.xpm")});
+    Application->Initialize(
+        {QStringLiteral("Wertparameter"), QStringLiteral(":/res/mainicon.xpm")});
     Application->CreateForm(Form1);
     Application->Run();
     return Application->ExitCode();

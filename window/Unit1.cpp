@@ -47,9 +47,13 @@ void Button1Click(InputField& field) {
     field.SetText(AnsiString(1, static_cast<char>(CurrentChar)));
 }
 
-void BitBtn2Click(InputField& field) { ResetField(field); }
+void BitBtn2Click(InputField& field) {
+    ResetField(field);
+}
 
-void BitBtn3Click(InputField& field) { ResetField(field); }
+void BitBtn3Click(InputField& field) {
+    ResetField(field);
+}
 
 } // namespace Unit1
 
@@ -86,31 +90,29 @@ void TForm1::Read(const QByteArray& description, const QString& origin) {
 }
 
 FormBindings TForm1::Bindings() {
-    return {QStringLiteral("TForm1"),
-                     {
-                         Field("Panel1", Panel1),
-                         Field("GroupBox1", GroupBox1),
-                         Field("Button1", Button1),
-                         Field("BitBtn1", BitBtn1),
-                         Field("BitBtn2", BitBtn2),
-                         Field("BitBtn3", BitBtn3),
-                         Field("StaticText1", StaticText1),
-                         Field("StaticText2", StaticText2),
-                         Field("GroupBox2", GroupBox2),
-                         Field("Edit1", Edit1),
-                         Field("StaticText3", StaticText3),
-                         Field("StaticText8", StaticText8),
-                     },
-                     {
-                         {QStringLiteral("BitBtn2Click"),
-                          TNotifyEvent([this](TObject* s) { BitBtn2Click(s); })},
-                         {QStringLiteral("BitBtn3Click"),
-                          TNotifyEvent([this](TObject* s) { BitBtn3Click(s); })},
-                         {QStringLiteral("Button1Click"),
-                          TNotifyEvent([this](TObject* s) { Button1Click(s); })},
-                         {QStringLiteral("Edit1KeyPress"),
-                          TKeyPressEvent([this](TObject* s, Character& k) { Edit1KeyPress(s, k); })},
-                     }};
+    return {
+        QStringLiteral("TForm1"),
+        {
+            Field("Panel1", Panel1),
+            Field("GroupBox1", GroupBox1),
+            Field("Button1", Button1),
+            Field("BitBtn1", BitBtn1),
+            Field("BitBtn2", BitBtn2),
+            Field("BitBtn3", BitBtn3),
+            Field("StaticText1", StaticText1),
+            Field("StaticText2", StaticText2),
+            Field("GroupBox2", GroupBox2),
+            Field("Edit1", Edit1),
+            Field("StaticText3", StaticText3),
+            Field("StaticText8", StaticText8),
+        },
+        {
+            {QStringLiteral("BitBtn2Click"), TNotifyEvent([this](TObject* s) { BitBtn2Click(s); })},
+            {QStringLiteral("BitBtn3Click"), TNotifyEvent([this](TObject* s) { BitBtn3Click(s); })},
+            {QStringLiteral("Button1Click"), TNotifyEvent([this](TObject* s) { Button1Click(s); })},
+            {QStringLiteral("Edit1KeyPress"),
+             TKeyPressEvent([this](TObject* s, Character& k) { Edit1KeyPress(s, k); })},
+        }};
 }
 
 void TForm1::BitBtn2Click(TObject* /*Sender*/) {

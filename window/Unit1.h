@@ -6,7 +6,6 @@
 // can run against the real Edit1 as well as against a test double.
 #pragma once
 
-#include "ui/core/CodePage.h"
 #include "ui/controls/TBitBtn.h"
 #include "ui/controls/TButton.h"
 #include "ui/controls/TEdit.h"
@@ -14,6 +13,7 @@
 #include "ui/controls/TGroupBox.h"
 #include "ui/controls/TPanel.h"
 #include "ui/controls/TStaticText.h"
+#include "ui/core/CodePage.h"
 
 // The three operations the handlers may use on the input field.
 class InputField {

@@ -8,25 +8,34 @@ namespace {
 
 QString RoleName(QAccessible::Role role) {
     switch (role) {
-    case QAccessible::Window: return QStringLiteral("Fenster");
-    case QAccessible::Client: return QStringLiteral("Fläche");
-    case QAccessible::Pane: return QStringLiteral("Bereich");
-    case QAccessible::Grouping: return QStringLiteral("Gruppe");
-    case QAccessible::Button: return QStringLiteral("Schaltfläche");
-    case QAccessible::StaticText: return QStringLiteral("Text");
-    case QAccessible::EditableText: return QStringLiteral("Eingabefeld");
-    default: return QString::number(int(role));
+    case QAccessible::Window:
+        return QStringLiteral("Fenster");
+    case QAccessible::Client:
+        return QStringLiteral("Fläche");
+    case QAccessible::Pane:
+        return QStringLiteral("Bereich");
+    case QAccessible::Grouping:
+        return QStringLiteral("Gruppe");
+    case QAccessible::Button:
+        return QStringLiteral("Schaltfläche");
+    case QAccessible::StaticText:
+        return QStringLiteral("Text");
+    case QAccessible::EditableText:
+        return QStringLiteral("Eingabefeld");
+    default:
+        return QString::number(int(role));
     }
 }
 
 void Print(QAccessibleInterface* node, int depth, QStringList& lines) {
-    lines << QString(depth * 2, u' ') + QStringLiteral("%1 \"%2\"%3%4")
-                                            .arg(RoleName(node->role()))
-                                            .arg(node->text(QAccessible::Name))
-                                            .arg(node->text(QAccessible::Value).isEmpty()
-                                                     ? QString()
-                                                     : QStringLiteral(" = ") + node->text(QAccessible::Value))
-                                            .arg(node->state().disabled ? QStringLiteral(" (gesperrt)") : QString());
+    lines << QString(depth * 2, u' ') +
+                 QStringLiteral("%1 \"%2\"%3%4")
+                     .arg(RoleName(node->role()))
+                     .arg(node->text(QAccessible::Name))
+                     .arg(node->text(QAccessible::Value).isEmpty()
+                              ? QString()
+                              : QStringLiteral(" = ") + node->text(QAccessible::Value))
+                     .arg(node->state().disabled ? QStringLiteral(" (gesperrt)") : QString());
     for (int i = 0; i < node->childCount(); ++i)
         Print(node->child(i), depth + 1, lines);
 }
@@ -53,7 +62,8 @@ private slots:
             {form->BitBtn1, QAccessible::Button, "Schließen"},
             {form->BitBtn2, QAccessible::Button, "Abbrechen"},
             {form->BitBtn3, QAccessible::Button, "Wiederholen"},
-            {form->StaticText1, QAccessible::StaticText, "Übergabe eines Zeichens an eine Prozedur"},
+            {form->StaticText1, QAccessible::StaticText,
+             "Übergabe eines Zeichens an eine Prozedur"},
             {form->StaticText2, QAccessible::StaticText, "Prozeduranwendungen"},
             {form->GroupBox2, QAccessible::Grouping, "Ein- und Ausgabeseite"},
             {form->Edit1, QAccessible::EditableText, "Zeichen eintragen"},
@@ -71,7 +81,8 @@ private slots:
         Print(QAccessible::queryAccessibleInterface(form->Widget()), 0, tree);
         qInfo().noquote() << QStringLiteral("\n") + tree.join(u'\n');
         for (const Row& row : rows)
-            QVERIFY2(tree.join(u'\n').contains(u'"' + QString::fromUtf8(row.name) + u'"'), row.name);
+            QVERIFY2(tree.join(u'\n').contains(u'"' + QString::fromUtf8(row.name) + u'"'),
+                     row.name);
     }
 
     void theFieldsContentAndLockAreExposed() {

@@ -69,7 +69,9 @@ Edit RemoveChild(const char* childName) {
     };
 }
 
-QByteArray Text(const QJsonObject& o) { return QJsonDocument(o).toJson(); }
+QByteArray Text(const QJsonObject& o) {
+    return QJsonDocument(o).toJson();
+}
 
 } // namespace
 
@@ -97,7 +99,8 @@ private slots:
         row("unknown class", "Button1", Set("class", QStringLiteral("TFoo")),
             "Unit1.json: Button1: class: unbekannte Klasse \"TFoo\"");
         row("the form's own class is not a control class", "Button1",
-            Set("class", QStringLiteral("TForm")), "Unit1.json: Button1: class: unbekannte Klasse \"TForm\"");
+            Set("class", QStringLiteral("TForm")),
+            "Unit1.json: Button1: class: unbekannte Klasse \"TForm\"");
         row("wrong form class", "Form1", Set("class", QStringLiteral("TForm2")),
             "Unit1.json: Form1: class: das Formular ist ein TForm1, kein TForm2");
         row("unknown property", "Panel1", Set("Captoin", QStringLiteral("x")),
@@ -118,9 +121,12 @@ private slots:
         row("unknown handler", "Button1", Set("OnClick", QStringLiteral("Button9Click")),
             "Unit1.json: Button1: OnClick: keine Ereignisbehandlung namens \"Button9Click\"");
         row("handler of the wrong kind", "Button1", Set("OnClick", QStringLiteral("Edit1KeyPress")),
-            "Unit1.json: Button1: OnClick: die Ereignisbehandlung \"Edit1KeyPress\" passt nicht zu diesem Ereignis");
-        row("click handler for a key press", "Edit1", Set("OnKeyPress", QStringLiteral("Button1Click")),
-            "Unit1.json: Edit1: OnKeyPress: die Ereignisbehandlung \"Button1Click\" passt nicht zu diesem Ereignis");
+            "Unit1.json: Button1: OnClick: die Ereignisbehandlung \"Edit1KeyPress\" passt nicht zu "
+            "diesem Ereignis");
+        row("click handler for a key press", "Edit1",
+            Set("OnKeyPress", QStringLiteral("Button1Click")),
+            "Unit1.json: Edit1: OnKeyPress: die Ereignisbehandlung \"Button1Click\" passt nicht zu "
+            "diesem Ereignis");
         row("unknown kind", "BitBtn1", Set("Kind", QStringLiteral("bkFoo")),
             "Unit1.json: BitBtn1: Kind: unbekannter Wert \"bkFoo\"");
         row("number as text", "Panel1", Set("Left", QStringLiteral("8")),
@@ -137,9 +143,11 @@ private slots:
             "Unit1.json: Edit1: MaxLength: eine ganze Zahl erwartet");
         row("font with an unknown key", "StaticText1", SetFontKey("Size", 16),
             "Unit1.json: StaticText1: Font: Size: unbekannte Eigenschaft");
-        row("font style unknown", "StaticText2", SetFontKey("Style", QJsonArray{QStringLiteral("fsShadow")}),
+        row("font style unknown", "StaticText2",
+            SetFontKey("Style", QJsonArray{QStringLiteral("fsShadow")}),
             "Unit1.json: StaticText2: Font: Style: unbekannter Wert \"fsShadow\"");
-        row("font charset unknown", "Form1", SetFontKey("Charset", QStringLiteral("KLINGON_CHARSET")),
+        row("font charset unknown", "Form1",
+            SetFontKey("Charset", QStringLiteral("KLINGON_CHARSET")),
             "Unit1.json: Form1: Font: Charset: unbekannter Wert \"KLINGON_CHARSET\"");
         row("font as text", "StaticText8", Set("Font", QStringLiteral("Arial")),
             "Unit1.json: StaticText8: Font: ein Schriftobjekt erwartet");
@@ -153,16 +161,23 @@ private slots:
             "Unit1.json: GroupBox1.controls[0]: ein Steuerelement als Objekt erwartet");
         row("second component of a name", "BitBtn3", Set("name", QStringLiteral("bitbtn2")),
             "Unit1.json: bitbtn2: name: eine zweite Komponente dieses Namens");
-        row("no name", "StaticText3", [](QJsonObject& o) { o.remove(QStringLiteral("name")); },
-            "Unit1.json: GroupBox2.controls[1]: name: ein Name aus Buchstaben, Ziffern und _ erwartet");
+        row(
+            "no name", "StaticText3", [](QJsonObject& o) { o.remove(QStringLiteral("name")); },
+            "Unit1.json: GroupBox2.controls[1]: name: ein Name aus Buchstaben, Ziffern und _ "
+            "erwartet");
         row("a field's control missing", "Panel1", RemoveChild("StaticText8"),
-            "Unit1.json: StaticText8: das Feld des Formulars hat kein Steuerelement in der Beschreibung");
-        row("a field's control of another class", "StaticText3", Set("class", QStringLiteral("TPanel")),
-            "Unit1.json: StaticText3: class: das Feld des Formulars braucht ein TStaticText, die Beschreibung hat ein TPanel");
-        QTest::newRow("not JSON") << QByteArray("{\n  \"class\": \"TForm1\",\n  \"name\" \"Form1\"\n}")
-                                  << QStringLiteral("Unit1.json: Zeile 3, Spalte 11: ein Doppelpunkt fehlt");
-        QTest::newRow("not an object") << QByteArray("[1, 2]")
-                                       << QStringLiteral("Unit1.json: das Formular als ein Objekt erwartet");
+            "Unit1.json: StaticText8: das Feld des Formulars hat kein Steuerelement in der "
+            "Beschreibung");
+        row("a field's control of another class", "StaticText3",
+            Set("class", QStringLiteral("TPanel")),
+            "Unit1.json: StaticText3: class: das Feld des Formulars braucht ein TStaticText, die "
+            "Beschreibung hat ein TPanel");
+        QTest::newRow("not JSON")
+            << QByteArray("{\n  \"class\": \"TForm1\",\n  \"name\" \"Form1\"\n}")
+            << QStringLiteral("Unit1.json: Zeile 3, Spalte 11: ein Doppelpunkt fehlt");
+        QTest::newRow("not an object")
+            << QByteArray("[1, 2]")
+            << QStringLiteral("Unit1.json: das Formular als ein Objekt erwartet");
     }
 
     void brokenDescriptions() {

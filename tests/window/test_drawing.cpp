@@ -49,7 +49,8 @@ std::optional<QPoint> Find(const QImage& image, const QImage& picture, QRect are
             for (int py = 0; py < picture.height() && match; ++py)
                 for (int px = 0; px < picture.width() && match; ++px) {
                     const QRgb p = picture.pixel(px, py);
-                    match = qAlpha(p) == 0 || (image.pixel(x + px, y + py) | 0xFF000000) == (p | 0xFF000000);
+                    match = qAlpha(p) == 0 ||
+                            (image.pixel(x + px, y + py) | 0xFF000000) == (p | 0xFF000000);
                 }
             if (match)
                 return QPoint(x, y);
@@ -58,7 +59,9 @@ std::optional<QPoint> Find(const QImage& image, const QImage& picture, QRect are
     return std::nullopt;
 }
 
-QRect AreaOf(TControl* c) { return QRect(Origin(c), QSize(c->Width(), c->Height())); }
+QRect AreaOf(TControl* c) {
+    return QRect(Origin(c), QSize(c->Width(), c->Height()));
+}
 
 const QRgb Face = qRgb(192, 192, 192);
 const QRgb White = qRgb(255, 255, 255);
@@ -77,8 +80,7 @@ private slots:
             FormAt form(ppi);
             form.show();
             const QImage image = Grab(form);
-            const QString path =
-                QStringLiteral(WP_SCREENSHOT_DIR "/form-%1dpi.png").arg(ppi);
+            const QString path = QStringLiteral(WP_SCREENSHOT_DIR "/form-%1dpi.png").arg(ppi);
             QVERIFY2(image.save(path), qPrintable(path));
             QCOMPARE(image.size(), QSize(form->ClientWidth(), form->ClientHeight()));
             // The whole scaled layout, also where the window is too small to show it.
@@ -174,7 +176,8 @@ private slots:
             // The caption begins right after the gap.
             const QRect gap(at->x() + 18, r.top() + 4, 4, r.height() - 8);
             QCOMPARE(CountDark(image, gap), 0);
-            QVERIFY(CountDark(image, QRect(at->x() + 22, r.top() + 4, textWidth, r.height() - 8)) > 20);
+            QVERIFY(CountDark(image, QRect(at->x() + 22, r.top() + 4, textWidth, r.height() - 8)) >
+                    20);
         }
     }
 

@@ -40,12 +40,13 @@ private:
         if (!closed)
             QCOMPARE(driver.focus(), focus);
         // A focused button is the active one; on the window itself none is.
-        for (TButton* b : {form->Button1, static_cast<TButton*>(form->BitBtn1),
-                           static_cast<TButton*>(form->BitBtn2), static_cast<TButton*>(form->BitBtn3)})
+        for (TButton* b :
+             {form->Button1, static_cast<TButton*>(form->BitBtn1),
+              static_cast<TButton*>(form->BitBtn2), static_cast<TButton*>(form->BitBtn3)})
             QVERIFY(!b->Button()->hasFocus() || b->Name() == focus);
     }
 
-#define ROW(name, seq, focus, text, enabled, cc, clicks, closed)                                  \
+#define ROW(name, seq, focus, text, enabled, cc, clicks, closed)                                   \
     QTest::newRow(name) << QStringLiteral(seq) << QStringLiteral(focus) << QStringLiteral(text)    \
                         << enabled << int(cc) << QStringLiteral(clicks) << closed
 
@@ -54,14 +55,18 @@ private slots:
         addColumns();
         ROW("1 the window opens", "", "Button1", "", true, 0, "", false);
         ROW("2 click into the field, type K", "@Edit1 K", "-", "K", false, 'K', "", false);
-        ROW("3 click the cipher", "@Edit1 K @Button1", "Button1", "K", false, 'K', "Button1", false);
-        ROW("4 Escape", "@Edit1 K @Button1 Esc", "Button1", "", true, 'K', "Button1,BitBtn2", false);
+        ROW("3 click the cipher", "@Edit1 K @Button1", "Button1", "K", false, 'K', "Button1",
+            false);
+        ROW("4 Escape", "@Edit1 K @Button1 Esc", "Button1", "", true, 'K', "Button1,BitBtn2",
+            false);
         ROW("4 Abbrechen", "@Edit1 K @BitBtn2", "BitBtn2", "", true, 'K', "BitBtn2", false);
         ROW("4 then a new letter", "@Edit1 K Esc @Edit1 M", "-", "M", false, 'M', "BitBtn2", false);
         ROW("5 C closes", "@Edit1 K @Button1 C", "", "K", false, 'K', "Button1", true);
         ROW("5 Schließen closes", "@Edit1 K @BitBtn1", "", "K", false, 'K', "", true);
     }
-    void typicalUse() { check(); }
+    void typicalUse() {
+        check();
+    }
 
     void keys_data() {
         addColumns();
@@ -86,33 +91,36 @@ private slots:
         ROW("Shift+Tab twice", "S-Tab S-Tab", "BitBtn3", "", true, 0, "", false);
         ROW("Tab in the field goes to Button1", "@Edit1 Tab", "Button1", "", true, 0, "", false);
         ROW("Tab from the window itself", "@Edit1 K Tab", "Button1", "K", false, 'K', "", false);
-        ROW("Shift+Tab from the window itself", "@Edit1 K S-Tab", "BitBtn3", "K", false, 'K', "", false);
+        ROW("Shift+Tab from the window itself", "@Edit1 K S-Tab", "BitBtn3", "K", false, 'K', "",
+            false);
         ROW("disabled field skipped forwards", "@Edit1 K @Button1 Tab Tab Tab Tab", "Button1", "K",
             false, 'K', "Button1", false);
-        ROW("disabled field skipped backwards", "@Edit1 K @Button1 S-Tab", "BitBtn3", "K", false, 'K',
-            "Button1", false);
+        ROW("disabled field skipped backwards", "@Edit1 K @Button1 S-Tab", "BitBtn3", "K", false,
+            'K', "Button1", false);
         // Arrows among the four buttons, in tab order, wrapping.
         ROW("Right", "Right", "BitBtn1", "", true, 0, "", false);
         ROW("Down", "Down Down", "BitBtn2", "", true, 0, "", false);
         ROW("Right wraps", "Right Right Right Right", "Button1", "", true, 0, "", false);
         ROW("Left wraps", "Left", "BitBtn3", "", true, 0, "", false);
         ROW("Up", "Up Up", "BitBtn2", "", true, 0, "", false);
-        ROW("arrows belong to the field", "@Edit1 Left Right Up Down Home Del", "Edit1", "", true, 0,
-            "", false);
-        ROW("arrows on the window do nothing", "@Edit1 K Right Down", "-", "K", false, 'K', "", false);
+        ROW("arrows belong to the field", "@Edit1 Left Right Up Down Home Del", "Edit1", "", true,
+            0, "", false);
+        ROW("arrows on the window do nothing", "@Edit1 K Right Down", "-", "K", false, 'K', "",
+            false);
         // Escape and Shift+Escape.
         ROW("Escape in the field resets", "@Edit1 Esc", "Edit1", "", true, 0, "BitBtn2", false);
         ROW("Escape from Letter", "@Edit1 Q Esc", "-", "", true, 'Q', "BitBtn2", false);
         ROW("Escape from Empty-locked", "@Edit1 BS Esc", "-", "", true, 8, "BitBtn2", false);
         ROW("Escape on a button", "Tab Esc", "BitBtn1", "", true, 0, "BitBtn2", false);
-        ROW("Shift+Escape clicks nothing in the field", "@Edit1 S-Esc", "Edit1", "", true, 0, "", false);
+        ROW("Shift+Escape clicks nothing in the field", "@Edit1 S-Esc", "Edit1", "", true, 0, "",
+            false);
         ROW("Shift+Escape clicks nothing on a button", "S-Esc", "Button1", "", true, 0, "", false);
         // Enter.
         ROW("Enter clicks the focused button", "Enter", "Button1", "", true, 0, "Button1", false);
         ROW("Enter on Abbrechen", "Tab Tab Enter", "BitBtn2", "", true, 0, "BitBtn2", false);
         ROW("Enter on Schließen closes", "Tab Enter", "", "", true, 0, "", true);
-        ROW("keypad Enter on Wiederholen", "Down Down Down KpEnter", "BitBtn3", "", true, 0, "BitBtn3",
-            false);
+        ROW("keypad Enter on Wiederholen", "Down Down Down KpEnter", "BitBtn3", "", true, 0,
+            "BitBtn3", false);
         ROW("Enter in the field is swallowed", "@Edit1 Enter", "Edit1", "", true, 0, "", false);
         ROW("Enter on the window does nothing", "@Edit1 K Enter", "-", "K", false, 'K', "", false);
         // Space.
@@ -129,7 +137,9 @@ private slots:
         ROW("plain w in the field is a letter", "@Edit1 w W", "-", "W", false, 'W', "", false);
         ROW("plain c in the field is a letter", "@Edit1 C", "-", "C", false, 'C', "", false);
     }
-    void keys() { check(); }
+    void keys() {
+        check();
+    }
 
     void characters_data() {
         addColumns();
@@ -147,43 +157,48 @@ private slots:
         ROW("Ctrl+H is Backspace", "@Edit1 C-h", "-", "", false, 8, "", false);
         ROW("Ctrl+V arrives as 22 and is rejected", "paste:Q @Edit1 BS Esc @Edit1 C-v", "Edit1", "",
             true, 8, "BitBtn2", false);
-        ROW("Shift+Insert pastes without the rule", "@Edit1 paste:q", "Edit1", "q", true, 0, "", false);
+        ROW("Shift+Insert pastes without the rule", "@Edit1 paste:q", "Edit1", "q", true, 0, "",
+            false);
         ROW("a paste keeps the limit of one", "@Edit1 paste:ABC", "Edit1", "A", true, 0, "", false);
         ROW("a character beyond the basic plane is one character", "@Edit1 paste:😀K", "Edit1", "😀",
             true, 0, "", false);
         ROW("and the cipher leaves it whole", "@Edit1 paste:😀 @Button1", "Button1", "😀", true, '?',
             "Button1", false);
-        ROW("the field's menu pastes without the rule", "@Edit1 menu:xyz", "Edit1", "x", true, 0, "",
-            false);
+        ROW("the field's menu pastes without the rule", "@Edit1 menu:xyz", "Edit1", "x", true, 0,
+            "", false);
         ROW("the cipher copies a pasted character", "@Edit1 paste:q @Button1", "Button1", "q", true,
             'q', "Button1", false);
         ROW("a key with two characters locks on the first, the second is refused", "@Edit1 text:KQ",
             "-", "K", false, 'K', "", false);
-        ROW("a key with two characters, the first rejected, gives the second", "@Edit1 text:kQ", "-",
-            "Q", false, 'Q', "", false);
-        ROW("a letter after a paste is cut by the limit", "@Edit1 paste:q K", "-", "q", false, 'K', "",
-            false);
+        ROW("a key with two characters, the first rejected, gives the second", "@Edit1 text:kQ",
+            "-", "Q", false, 'Q', "", false);
+        ROW("a letter after a paste is cut by the limit", "@Edit1 paste:q K", "-", "q", false, 'K',
+            "", false);
     }
-    void characters() { check(); }
+    void characters() {
+        check();
+    }
 
     void focus_data() {
         addColumns();
         ROW("activation with no active control", "~", "Button1", "", true, 0, "", false);
-        ROW("activation gives back the control that had it", "Tab Tab Tab ~", "BitBtn3", "", true, 0,
-            "", false);
+        ROW("activation gives back the control that had it", "Tab Tab Tab ~", "BitBtn3", "", true,
+            0, "", false);
         ROW("activation gives back the field", "@Edit1 ~", "Edit1", "", true, 0, "", false);
         ROW("after the field locked, activation picks Button1", "@Edit1 K ~", "Button1", "K", false,
             'K', "", false);
-        ROW("a click on a button moves the focus there", "@BitBtn3", "BitBtn3", "", true, 0, "BitBtn3",
-            false);
-        ROW("a click on a text or a box moves nothing", "Tab @StaticText1 @GroupBox2 @Panel1", "BitBtn1",
-            "", true, 0, "", false);
-        ROW("a click on the locked field moves nothing", "@Edit1 K @Edit1", "-", "K", false, 'K', "",
-            false);
-        ROW("enabling the field does not move the focus", "@Edit1 K @BitBtn3", "BitBtn3", "", true, 'K',
+        ROW("a click on a button moves the focus there", "@BitBtn3", "BitBtn3", "", true, 0,
             "BitBtn3", false);
+        ROW("a click on a text or a box moves nothing", "Tab @StaticText1 @GroupBox2 @Panel1",
+            "BitBtn1", "", true, 0, "", false);
+        ROW("a click on the locked field moves nothing", "@Edit1 K @Edit1", "-", "K", false, 'K',
+            "", false);
+        ROW("enabling the field does not move the focus", "@Edit1 K @BitBtn3", "BitBtn3", "", true,
+            'K', "BitBtn3", false);
     }
-    void focus() { check(); }
+    void focus() {
+        check();
+    }
 };
 
 QTEST_MAIN(KeyboardTest)

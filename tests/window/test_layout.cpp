@@ -37,12 +37,18 @@ const Expected Layout96[] = {
 };
 
 const char* ClassNameOf(TComponent* c) {
-    if (dynamic_cast<TBitBtn*>(c)) return "TBitBtn";
-    if (dynamic_cast<TButton*>(c)) return "TButton";
-    if (dynamic_cast<TGroupBox*>(c)) return "TGroupBox";
-    if (dynamic_cast<TPanel*>(c)) return "TPanel";
-    if (dynamic_cast<TStaticText*>(c)) return "TStaticText";
-    if (dynamic_cast<TEdit*>(c)) return "TEdit";
+    if (dynamic_cast<TBitBtn*>(c))
+        return "TBitBtn";
+    if (dynamic_cast<TButton*>(c))
+        return "TButton";
+    if (dynamic_cast<TGroupBox*>(c))
+        return "TGroupBox";
+    if (dynamic_cast<TPanel*>(c))
+        return "TPanel";
+    if (dynamic_cast<TStaticText*>(c))
+        return "TStaticText";
+    if (dynamic_cast<TEdit*>(c))
+        return "TEdit";
     return "?";
 }
 
@@ -55,9 +61,9 @@ private slots:
     void fieldsHoldTheTwelveControlsInOrder() {
         FormAt form;
         const std::vector<TComponent*> fields = {
-            form->Panel1,      form->GroupBox1,   form->Button1,   form->BitBtn1,
-            form->BitBtn2,     form->BitBtn3,     form->StaticText1, form->StaticText2,
-            form->GroupBox2,   form->Edit1,       form->StaticText3, form->StaticText8};
+            form->Panel1,    form->GroupBox1, form->Button1,     form->BitBtn1,
+            form->BitBtn2,   form->BitBtn3,   form->StaticText1, form->StaticText2,
+            form->GroupBox2, form->Edit1,     form->StaticText3, form->StaticText8};
         QCOMPARE(form->Components().size(), fields.size());
         for (std::size_t i = 0; i < fields.size(); ++i) {
             QVERIFY(fields[i] != nullptr);
@@ -87,8 +93,8 @@ private slots:
 
     void staticTextsTakeTheSizeOfTheirCaptions() {
         FormAt form;
-        for (TStaticText* t : {form->StaticText1, form->StaticText2, form->StaticText3,
-                               form->StaticText8}) {
+        for (TStaticText* t :
+             {form->StaticText1, form->StaticText2, form->StaticText3, form->StaticText8}) {
             QVERIFY(!t->TabStop());
             QCOMPARE(t->Widget()->focusPolicy(), Qt::NoFocus);
         }
@@ -124,8 +130,9 @@ private slots:
         for (TButton* b : {form->Button1, static_cast<TButton*>(form->BitBtn1),
                            static_cast<TButton*>(form->BitBtn3)})
             QVERIFY(!b->Cancel());
-        for (TButton* b : {form->Button1, static_cast<TButton*>(form->BitBtn1),
-                           static_cast<TButton*>(form->BitBtn2), static_cast<TButton*>(form->BitBtn3)}) {
+        for (TButton* b :
+             {form->Button1, static_cast<TButton*>(form->BitBtn1),
+              static_cast<TButton*>(form->BitBtn2), static_cast<TButton*>(form->BitBtn3)}) {
             QVERIFY(!b->Button()->isDefault());
             QVERIFY(!b->Button()->autoDefault());
             QVERIFY(b->TabStop());
@@ -178,7 +185,8 @@ private slots:
                                  OwnFont{form->StaticText8, -12, clRed, qRgb(255, 0, 0)}}) {
             QVERIFY(!f.text->ParentFont());
             QCOMPARE(f.text->Font().Name, QStringLiteral("Times New Roman"));
-            QCOMPARE(QFontInfo(f.text->Font().ToQFont()).family(), QStringLiteral("Liberation Serif"));
+            QCOMPARE(QFontInfo(f.text->Font().ToQFont()).family(),
+                     QStringLiteral("Liberation Serif"));
             QCOMPARE(f.text->Font().Height, f.height);
             QCOMPARE(f.text->Font().Style, TFontStyles(fsBold | fsItalic));
             QCOMPARE(f.text->Font().Charset, ANSI_CHARSET);
@@ -186,20 +194,22 @@ private slots:
             QCOMPARE(f.text->Widget()->palette().color(QPalette::WindowText).rgb(), f.rgb);
             QVERIFY(f.text->Widget()->font().bold() && f.text->Widget()->font().italic());
         }
-        for (TControl* c : {static_cast<TControl*>(form->Panel1), static_cast<TControl*>(form->GroupBox1),
-                            static_cast<TControl*>(form->Button1), static_cast<TControl*>(form->BitBtn1),
-                            static_cast<TControl*>(form->BitBtn2), static_cast<TControl*>(form->BitBtn3),
-                            static_cast<TControl*>(form->GroupBox2), static_cast<TControl*>(form->Edit1),
-                            static_cast<TControl*>(form->StaticText3)}) {
+        for (TControl* c :
+             {static_cast<TControl*>(form->Panel1), static_cast<TControl*>(form->GroupBox1),
+              static_cast<TControl*>(form->Button1), static_cast<TControl*>(form->BitBtn1),
+              static_cast<TControl*>(form->BitBtn2), static_cast<TControl*>(form->BitBtn3),
+              static_cast<TControl*>(form->GroupBox2), static_cast<TControl*>(form->Edit1),
+              static_cast<TControl*>(form->StaticText3)}) {
             QVERIFY2(c->ParentFont(), qPrintable(c->Name()));
             QCOMPARE(c->Font(), windowFont);
         }
         const QRgb face = qRgb(192, 192, 192);
         QCOMPARE(form->Color(), clBtnFace);
         QCOMPARE(form->ClientWidget()->palette().color(QPalette::Window).rgb(), face);
-        for (TControl* c : {static_cast<TControl*>(form->Panel1), static_cast<TControl*>(form->GroupBox1),
-                            static_cast<TControl*>(form->GroupBox2), static_cast<TControl*>(form->StaticText1),
-                            static_cast<TControl*>(form->StaticText3)}) {
+        for (TControl* c :
+             {static_cast<TControl*>(form->Panel1), static_cast<TControl*>(form->GroupBox1),
+              static_cast<TControl*>(form->GroupBox2), static_cast<TControl*>(form->StaticText1),
+              static_cast<TControl*>(form->StaticText3)}) {
             QCOMPARE(c->Color(), clBtnFace);
             QCOMPARE(c->Widget()->palette().color(QPalette::Window).rgb(), face);
         }
@@ -280,14 +290,15 @@ private slots:
             {"StaticText8", {79, 89, 204, 22}, -15, {98, 111, 244, 25}, -18},
         };
         for (const Row& r : rows) {
-            QTest::addRow("120/%s", r.name) << 120 << -14 << QString::fromLatin1(r.name) << r.at120 << r.font120;
-            QTest::addRow("144/%s", r.name) << 144 << -17 << QString::fromLatin1(r.name) << r.at144 << r.font144;
+            QTest::addRow("120/%s", r.name)
+                << 120 << -14 << QString::fromLatin1(r.name) << r.at120 << r.font120;
+            QTest::addRow("144/%s", r.name)
+                << 144 << -17 << QString::fromLatin1(r.name) << r.at144 << r.font144;
         }
         // At 100 ppi the 8-point font is still 11 pixels: nothing scales.
         for (const Expected& e : Layout96) {
             QTest::addRow("100/%s", e.name) << 100 << -11 << QString::fromLatin1(e.name)
-                                            << QRect(e.left, e.top, e.width, e.height)
-                                            << 0;
+                                            << QRect(e.left, e.top, e.width, e.height) << 0;
         }
     }
 

@@ -107,18 +107,24 @@ struct Event {
 };
 
 const Event Events[] = {
-    {Kind::Char, u'A', nullptr, W},   {Kind::Char, u'K', nullptr, W},   {Kind::Char, u'Z', nullptr, W},
-    {Kind::Char, u'a', nullptr, W},   {Kind::Char, u'k', nullptr, W},   {Kind::Char, u'c', nullptr, W},
-    {Kind::Char, u'C', nullptr, W},   {Kind::Char, u'w', nullptr, W},   {Kind::Char, u'W', nullptr, W},
-    {Kind::Char, u'5', nullptr, W},   {Kind::Char, u'[', nullptr, W},   {Kind::Char, u'Ä', nullptr, W},
-    {Kind::Char, u'@', nullptr, W},   {Kind::Key, {}, "Space", W},      {Kind::Key, {}, "Tab", W},
-    {Kind::Key, {}, "S-Tab", W},      {Kind::Key, {}, "Esc", W},        {Kind::Key, {}, "S-Esc", W},
-    {Kind::Key, {}, "Enter", W},      {Kind::Key, {}, "BS", W},         {Kind::Key, {}, "Left", W},
-    {Kind::Key, {}, "Right", W},      {Kind::Key, {}, "Up", W},         {Kind::Key, {}, "Down", W},
-    {Kind::Key, {}, "A-c", W},        {Kind::Key, {}, "A-w", W},        {Kind::Key, {}, "A-x", W},
-    {Kind::Key, {}, "C-v", W},        {Kind::Click, {}, nullptr, B1},   {Kind::Click, {}, nullptr, Close},
-    {Kind::Click, {}, nullptr, Cancel}, {Kind::Click, {}, nullptr, Retry}, {Kind::Click, {}, nullptr, E},
-    {Kind::Click, {}, nullptr, Panel},  {Kind::Switch, {}, nullptr, W},
+    {Kind::Char, u'A', nullptr, W},     {Kind::Char, u'K', nullptr, W},
+    {Kind::Char, u'Z', nullptr, W},     {Kind::Char, u'a', nullptr, W},
+    {Kind::Char, u'k', nullptr, W},     {Kind::Char, u'c', nullptr, W},
+    {Kind::Char, u'C', nullptr, W},     {Kind::Char, u'w', nullptr, W},
+    {Kind::Char, u'W', nullptr, W},     {Kind::Char, u'5', nullptr, W},
+    {Kind::Char, u'[', nullptr, W},     {Kind::Char, u'Ä', nullptr, W},
+    {Kind::Char, u'@', nullptr, W},     {Kind::Key, {}, "Space", W},
+    {Kind::Key, {}, "Tab", W},          {Kind::Key, {}, "S-Tab", W},
+    {Kind::Key, {}, "Esc", W},          {Kind::Key, {}, "S-Esc", W},
+    {Kind::Key, {}, "Enter", W},        {Kind::Key, {}, "BS", W},
+    {Kind::Key, {}, "Left", W},         {Kind::Key, {}, "Right", W},
+    {Kind::Key, {}, "Up", W},           {Kind::Key, {}, "Down", W},
+    {Kind::Key, {}, "A-c", W},          {Kind::Key, {}, "A-w", W},
+    {Kind::Key, {}, "A-x", W},          {Kind::Key, {}, "C-v", W},
+    {Kind::Click, {}, nullptr, B1},     {Kind::Click, {}, nullptr, Close},
+    {Kind::Click, {}, nullptr, Cancel}, {Kind::Click, {}, nullptr, Retry},
+    {Kind::Click, {}, nullptr, E},      {Kind::Click, {}, nullptr, Panel},
+    {Kind::Switch, {}, nullptr, W},
 };
 
 void Apply(Model& m, const Event& e) {
@@ -177,8 +183,8 @@ private slots:
                                  : e.kind == Kind::Click ? u'@' + QLatin1String(Names[e.target])
                                                          : QStringLiteral("~");
             history = (history + u' ' + what).right(200);
-            const QByteArray where = QStringLiteral("event %1 (%2), last: %3")
-                                         .arg(n).arg(what, history).toUtf8();
+            const QByteArray where =
+                QStringLiteral("event %1 (%2), last: %3").arg(n).arg(what, history).toUtf8();
 
             Apply(model, e);
             driver.step(e.kind == Kind::Char ? QString(e.ch) : what);
@@ -206,12 +212,15 @@ private slots:
             if (text.isEmpty() && !enabled)
                 QVERIFY2(CurrentChar == 8, where.constData()); // Empty-locked
             else if (!text.isEmpty())
-                QVERIFY2(!enabled && text[0] >= u'A' && text[0] <= u'Z' && CurrentChar == text[0].unicode(),
+                QVERIFY2(!enabled && text[0] >= u'A' && text[0] <= u'Z' &&
+                             CurrentChar == text[0].unicode(),
                          where.constData()); // Letter
 
             // And the model's prediction.
-            QVERIFY2(driver.focus() == QLatin1String(Names[model.focus]),
-                     (where + " focus " + driver.focus().toUtf8() + " expected " + Names[model.focus]).constData());
+            QVERIFY2(
+                driver.focus() == QLatin1String(Names[model.focus]),
+                (where + " focus " + driver.focus().toUtf8() + " expected " + Names[model.focus])
+                    .constData());
             QVERIFY2(text == model.text, where.constData());
             QVERIFY2(enabled == model.enabled, where.constData());
             QVERIFY2(int(CurrentChar) == model.cc, where.constData());

@@ -93,7 +93,9 @@ QString TApplication::TitleFromExecutable(const QString& path) {
     return name;
 }
 
-QWidget* TApplication::OwnerWindow() const { return FOwner.get(); }
+QWidget* TApplication::OwnerWindow() const {
+    return FOwner.get();
+}
 
 void TApplication::Initialize(const Program& program) {
     if (FOwner)
@@ -106,7 +108,8 @@ void TApplication::Initialize(const Program& program) {
         qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
         // Qt keeps argc and argv for the whole run.
         static QByteArray name;
-        name = (program.name.isEmpty() ? QFileInfo(Desktop::ExecutablePath()).fileName() : program.name)
+        name = (program.name.isEmpty() ? QFileInfo(Desktop::ExecutablePath()).fileName()
+                                       : program.name)
                    .toLocal8Bit();
         static int argc = 1;
         static char* argv[] = {name.data(), nullptr};

@@ -38,7 +38,9 @@ TButton::TButton(TComponent* AOwner, ButtonWidget* widget) : TControl(AOwner, wi
     SetBounds(0, 0, 75, 25);
 }
 
-QPushButton* TButton::Button() const { return static_cast<QPushButton*>(Widget()); }
+QPushButton* TButton::Button() const {
+    return static_cast<QPushButton*>(Widget());
+}
 
 const ClassInfo& TButton::Class() {
     using namespace Properties;

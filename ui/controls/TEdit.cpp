@@ -72,7 +72,8 @@ QString TEdit::AccessibleName() const {
     if (Parent()) {
         for (const TControl* c : Parent()->Controls()) {
             const TControl* text = c->AccessibleRole() == QAccessible::StaticText ? c : nullptr;
-            const bool sameLine = text && text->Top() < Top() + Height() && Top() < text->Top() + text->Height();
+            const bool sameLine =
+                text && text->Top() < Top() + Height() && Top() < text->Top() + text->Height();
             if (sameLine && text->Left() + text->Width() <= Left() &&
                 (!label || text->Left() > label->Left()))
                 label = text;
@@ -81,11 +82,17 @@ QString TEdit::AccessibleName() const {
     return label ? Graphics::StripAccelerator(label->Caption()) : QString();
 }
 
-QLineEdit* TEdit::LineEdit() const { return static_cast<QLineEdit*>(Widget()); }
+QLineEdit* TEdit::LineEdit() const {
+    return static_cast<QLineEdit*>(Widget());
+}
 
-QString TEdit::GetText() const { return LineEdit()->text(); }
+QString TEdit::GetText() const {
+    return LineEdit()->text();
+}
 
-void TEdit::StoreText(const QString& text) { LineEdit()->setText(text); }
+void TEdit::StoreText(const QString& text) {
+    LineEdit()->setText(text);
+}
 
 void TEdit::SetMaxLength(int maxLength) {
     FMaxLength = std::clamp(maxLength, 0, NoLimit / 2);
@@ -101,7 +108,10 @@ bool TEdit::KeepWithinLimit() {
     const QString text = LineEdit()->text();
     qsizetype end = 0;
     for (int characters = 0; end < text.size() && characters < FMaxLength; ++characters)
-        end += text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate() ? 2 : 1;
+        end +=
+            text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()
+                ? 2
+                : 1;
     // Never half a character: a high surrogate left on its own goes too.
     if (end > 0 && text[end - 1].isHighSurrogate())
         --end;
@@ -111,13 +121,17 @@ bool TEdit::KeepWithinLimit() {
     return true;
 }
 
-int TEdit::FontHeight() const { return Graphics::TextHeight(Font().ToQFont()) + EdgeAllowance; }
+int TEdit::FontHeight() const {
+    return Graphics::TextHeight(Font().ToQFont()) + EdgeAllowance;
+}
 
 void TEdit::SetBounds(int left, int top, int width, int /*height*/) {
     TControl::SetBounds(left, top, width, FontHeight());
 }
 
-void TEdit::FontChanged() { SetBounds(Left(), Top(), Width(), FontHeight()); }
+void TEdit::FontChanged() {
+    SetBounds(Left(), Top(), Width(), FontHeight());
+}
 
 void TEdit::Loaded() {
     // The limit is applied whenever the field is created, whatever came before.
@@ -138,11 +152,21 @@ bool TEdit::KeyPress(Character key) {
     // What a field does with a character it is given; other control codes do nothing.
     QLineEdit* line = LineEdit();
     switch (key) {
-    case 3: line->copy(); break;
-    case 8: line->backspace(); break;
-    case 22: line->paste(); break;
-    case 24: line->cut(); break;
-    case 26: line->undo(); break;
+    case 3:
+        line->copy();
+        break;
+    case 8:
+        line->backspace();
+        break;
+    case 22:
+        line->paste();
+        break;
+    case 24:
+        line->cut();
+        break;
+    case 26:
+        line->undo();
+        break;
     default:
         if (key >= 32)
             line->insert(QString(QChar(static_cast<char16_t>(CodePage::toUnicode(key)))));

@@ -55,12 +55,20 @@ TForm::TForm(TComponent* AOwner)
     SetAutoScroll(true);
 }
 
-TForm::~TForm() { FWindow->alive = false; }
-QWidget* TForm::ClientWidget() const { return FCanvas; }
+TForm::~TForm() {
+    FWindow->alive = false;
+}
+QWidget* TForm::ClientWidget() const {
+    return FCanvas;
+}
 
-QString TForm::GetText() const { return FWindow->windowTitle(); }
+QString TForm::GetText() const {
+    return FWindow->windowTitle();
+}
 
-void TForm::StoreText(const QString& text) { FWindow->setWindowTitle(text); }
+void TForm::StoreText(const QString& text) {
+    FWindow->setWindowTitle(text);
+}
 
 void TForm::SetIcon(const QIcon& icon) {
     FIcon = icon;
@@ -75,8 +83,12 @@ void TForm::SetAutoScroll(bool v) {
     UpdateScrollRange();
 }
 
-int TForm::ClientWidth() const { return FWindow->width(); }
-int TForm::ClientHeight() const { return FWindow->height(); }
+int TForm::ClientWidth() const {
+    return FWindow->width();
+}
+int TForm::ClientHeight() const {
+    return FWindow->height();
+}
 
 void TForm::ApplyBounds() {
     FPlacement->Place(QRect(FLeft, FTop, FWidth, FHeight));
@@ -100,7 +112,9 @@ void TForm::WindowGeometryChanged() {
     }
 }
 
-void TForm::ChildBoundsChanged() { UpdateScrollRange(); }
+void TForm::ChildBoundsChanged() {
+    UpdateScrollRange();
+}
 
 void TForm::UpdateScrollRange() {
     int right = 0;
@@ -219,8 +233,9 @@ namespace {
 
 void CollectTabStops(const TControl* parent, std::vector<TControl*>& list) {
     std::vector<TControl*> children = parent->Controls();
-    std::stable_sort(children.begin(), children.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    std::stable_sort(children.begin(), children.end(), [](const TControl* a, const TControl* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
     for (TControl* child : children) {
         if (child->TabStop())
             list.push_back(child);
@@ -254,15 +269,17 @@ TControl* TForm::FindNextControl(TControl* current, bool forward) const {
 
 const ClassInfo& TForm::Class() {
     using namespace Properties;
-    static const ClassInfo info{
-        "TForm", &TControl::Class(), {}, true,
-        {
-            {"Caption", String(&TControl::SetCaption)},
-            {"Icon", Picture(&TForm::SetIcon)},
-            {"PixelsPerInch", Int(&TForm::SetPixelsPerInch, Positive)},
-            {"TextHeight", Int(&TForm::SetDesignTextHeight, Positive)},
-            {"Scaled", Bool(&TForm::SetScaled)},
-            {"AutoScroll", Bool(&TForm::SetAutoScroll)},
-        }};
+    static const ClassInfo info{"TForm",
+                                &TControl::Class(),
+                                {},
+                                true,
+                                {
+                                    {"Caption", String(&TControl::SetCaption)},
+                                    {"Icon", Picture(&TForm::SetIcon)},
+                                    {"PixelsPerInch", Int(&TForm::SetPixelsPerInch, Positive)},
+                                    {"TextHeight", Int(&TForm::SetDesignTextHeight, Positive)},
+                                    {"Scaled", Bool(&TForm::SetScaled)},
+                                    {"AutoScroll", Bool(&TForm::SetAutoScroll)},
+                                }};
     return info;
 }

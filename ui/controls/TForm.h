@@ -73,7 +73,8 @@ public:
 
     TForm* AsForm() override { return this; }
     QAccessible::Role AccessibleRole() const override { return QAccessible::Window; }
-    // Once the description is read: scaled to the screen, and every control named for screen readers.
+    // Once the description is read: scaled to the screen, and every control named for screen
+    // readers.
     void Loaded() override;
 
     static const ClassInfo& Class();

@@ -32,8 +32,9 @@ protected:
         p.fillRect(textRect, palette().color(QPalette::Window));
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                  QPalette::WindowText));
-        p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
-                                 Qt::TextShowMnemonic, caption);
+        p.drawText(textRect,
+                   Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                   caption);
     }
 };
 

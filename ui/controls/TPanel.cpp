@@ -43,7 +43,8 @@ QString TPanel::AccessibleName() const {
         return own;
     const TControl* heading = nullptr;
     for (const TControl* c : Controls()) {
-        if (c->AccessibleRole() == QAccessible::StaticText && (!heading || c->Top() < heading->Top()))
+        if (c->AccessibleRole() == QAccessible::StaticText &&
+            (!heading || c->Top() < heading->Top()))
             heading = c;
     }
     return heading ? Graphics::StripAccelerator(heading->Caption()) : QString();

@@ -18,8 +18,8 @@ protected:
         QPainter p(this);
         p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                  QPalette::WindowText));
-        p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine |
-                               Qt::TextShowMnemonic, control().Caption());
+        p.drawText(rect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextShowMnemonic,
+                   control().Caption());
     }
 };
 
@@ -41,16 +41,22 @@ void TStaticText::AdjustSize() {
     SetBounds(Left(), Top(), size.width(), size.height());
 }
 
-void TStaticText::Loaded() { AdjustSize(); }
+void TStaticText::Loaded() {
+    AdjustSize();
+}
 
 void TStaticText::ChangeScale(int m, int d) {
     TControl::ChangeScale(m, d);
     AdjustSize();
 }
 
-void TStaticText::TextChanged() { AdjustSize(); }
+void TStaticText::TextChanged() {
+    AdjustSize();
+}
 
-void TStaticText::FontChanged() { AdjustSize(); }
+void TStaticText::FontChanged() {
+    AdjustSize();
+}
 
 const ClassInfo& TStaticText::Class() {
     using namespace Properties;

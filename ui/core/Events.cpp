@@ -12,7 +12,9 @@ std::function<void(std::exception_ptr)>& Sink() {
 
 } // namespace
 
-void SetHandlerErrorSink(std::function<void(std::exception_ptr)> sink) { Sink() = std::move(sink); }
+void SetHandlerErrorSink(std::function<void(std::exception_ptr)> sink) {
+    Sink() = std::move(sink);
+}
 
 void ReportHandlerError(std::exception_ptr error) {
     if (Sink()) {

@@ -1,15 +1,15 @@
 #include "ui/core/Graphics.h"
 
+#include <QApplication>
 #include <QFontMetricsF>
 #include <QStyle>
 #include <QStyleFactory>
-#include <QApplication>
 
 #include <algorithm>
 #include <array>
-#include <limits>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <utility>
 
 namespace Graphics {
@@ -21,37 +21,62 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 27> ColorNames = {{
-    {"clBlack", clBlack},         {"clMaroon", clMaroon},
-    {"clGreen", clGreen},         {"clOlive", clOlive},
-    {"clNavy", clNavy},           {"clPurple", clPurple},
-    {"clTeal", clTeal},           {"clGray", clGray},
-    {"clSilver", clSilver},       {"clRed", clRed},
-    {"clLime", clLime},           {"clYellow", clYellow},
-    {"clBlue", clBlue},           {"clFuchsia", clFuchsia},
-    {"clAqua", clAqua},           {"clWhite", clWhite},
-    {"clWindow", clWindow},       {"clWindowText", clWindowText},
-    {"clHighlight", clHighlight}, {"clHighlightText", clHighlightText},
-    {"clBtnFace", clBtnFace},     {"clBtnShadow", clBtnShadow},
-    {"clGrayText", clGrayText},   {"clBtnText", clBtnText},
-    {"clBtnHighlight", clBtnHighlight}, {"cl3DDkShadow", cl3DDkShadow},
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clOlive", clOlive},
+    {"clNavy", clNavy},
+    {"clPurple", clPurple},
+    {"clTeal", clTeal},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clLime", clLime},
+    {"clYellow", clYellow},
+    {"clBlue", clBlue},
+    {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},
+    {"clWhite", clWhite},
+    {"clWindow", clWindow},
+    {"clWindowText", clWindowText},
+    {"clHighlight", clHighlight},
+    {"clHighlightText", clHighlightText},
+    {"clBtnFace", clBtnFace},
+    {"clBtnShadow", clBtnShadow},
+    {"clGrayText", clGrayText},
+    {"clBtnText", clBtnText},
+    {"clBtnHighlight", clBtnHighlight},
+    {"cl3DDkShadow", cl3DDkShadow},
     {"cl3DLight", cl3DLight},
 }};
 
 // The classic "Windows Standard" scheme, by system colour index.
 QRgb SchemeColor(unsigned index) {
     switch (index) {
-    case 5: return qRgb(255, 255, 255);  // window
-    case 8: return qRgb(0, 0, 0);        // window text
-    case 13: return qRgb(0, 0, 128);     // selection
-    case 14: return qRgb(255, 255, 255); // selected text
-    case 15: return qRgb(192, 192, 192); // button face
-    case 16: return qRgb(128, 128, 128); // button shadow
-    case 17: return qRgb(128, 128, 128); // disabled text
-    case 18: return qRgb(0, 0, 0);       // button text
-    case 20: return qRgb(255, 255, 255); // button highlight
-    case 21: return qRgb(0, 0, 0);       // dark shadow
-    case 22: return qRgb(223, 223, 223); // light
-    default: return qRgb(192, 192, 192);
+    case 5:
+        return qRgb(255, 255, 255); // window
+    case 8:
+        return qRgb(0, 0, 0); // window text
+    case 13:
+        return qRgb(0, 0, 128); // selection
+    case 14:
+        return qRgb(255, 255, 255); // selected text
+    case 15:
+        return qRgb(192, 192, 192); // button face
+    case 16:
+        return qRgb(128, 128, 128); // button shadow
+    case 17:
+        return qRgb(128, 128, 128); // disabled text
+    case 18:
+        return qRgb(0, 0, 0); // button text
+    case 20:
+        return qRgb(255, 255, 255); // button highlight
+    case 21:
+        return qRgb(0, 0, 0); // dark shadow
+    case 22:
+        return qRgb(223, 223, 223); // light
+    default:
+        return qRgb(192, 192, 192);
     }
 }
 
@@ -78,7 +103,8 @@ int MulDiv(int a, int b, int c) {
     const long long product = static_cast<long long>(a) * b;
     const long long half = std::llabs(static_cast<long long>(c)) / 2;
     const bool negative = (product < 0) != (c < 0);
-    const long long magnitude = (std::llabs(product) + half) / std::llabs(static_cast<long long>(c));
+    const long long magnitude =
+        (std::llabs(product) + half) / std::llabs(static_cast<long long>(c));
     const long long result = negative ? -magnitude : magnitude;
     return static_cast<int>(std::clamp<long long>(result, std::numeric_limits<int>::min(),
                                                   std::numeric_limits<int>::max()));

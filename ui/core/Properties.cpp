@@ -30,7 +30,9 @@ bool ClassInfo::InheritsFrom(const ClassInfo& other) const {
 
 namespace Properties {
 
-QString Quoted(const QString& s) { return u'"' + s + u'"'; }
+QString Quoted(const QString& s) {
+    return u'"' + s + u'"';
+}
 
 int ParseInt(const QJsonValue& v, IntRange range) {
     const double d = v.toDouble();
@@ -124,7 +126,8 @@ const FontField FontFields[] = {
 
 } // namespace
 
-// A font is an object of its own: {"Name": ..., "Height": ..., "Color": ..., "Charset": ..., "Style": [...]}.
+// A font is an object of its own: {"Name": ..., "Height": ..., "Color": ..., "Charset": ...,
+// "Style": [...]}.
 TFont ParseFont(const QJsonValue& v) {
     if (!v.isObject())
         throw BadValue(QStringLiteral("ein Schriftobjekt erwartet"));

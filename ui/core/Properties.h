@@ -115,12 +115,18 @@ template <class C, class T, class Parse> PropertyParser Setter(void (C::*setter)
 template <class C> PropertyParser Int(void (C::*setter)(int), IntRange range = AnyInt) {
     return Setter(setter, [range](const QJsonValue& v) { return ParseInt(v, range); });
 }
-template <class C> PropertyParser Bool(void (C::*setter)(bool)) { return Setter(setter, ParseBool); }
+template <class C> PropertyParser Bool(void (C::*setter)(bool)) {
+    return Setter(setter, ParseBool);
+}
 template <class C> PropertyParser String(void (C::*setter)(const QString&)) {
     return Setter(setter, ParseString);
 }
-template <class C> PropertyParser Color(void (C::*setter)(TColor)) { return Setter(setter, ParseColor); }
-template <class C> PropertyParser Font(void (C::*setter)(const TFont&)) { return Setter(setter, ParseFont); }
+template <class C> PropertyParser Color(void (C::*setter)(TColor)) {
+    return Setter(setter, ParseColor);
+}
+template <class C> PropertyParser Font(void (C::*setter)(const TFont&)) {
+    return Setter(setter, ParseFont);
+}
 template <class C> PropertyParser Picture(void (C::*setter)(const QIcon&)) {
     return Setter(setter, ParsePicture);
 }
@@ -154,6 +160,8 @@ template <class C, class Event> PropertyParser EventBinding(Event C::*member) {
     };
 }
 
-template <class T> TComponent* Create(TComponent* owner) { return new T(owner); }
+template <class T> TComponent* Create(TComponent* owner) {
+    return new T(owner);
+}
 
 } // namespace Properties

@@ -28,7 +28,9 @@ TComponent* TComponent::FindComponent(const QString& name) const {
     return nullptr;
 }
 
-void TComponent::SetName(const QString& name) { FName = name; }
+void TComponent::SetName(const QString& name) {
+    FName = name;
+}
 
 void TComponent::AbandonComponents() {
     for (TComponent* c : FComponents)

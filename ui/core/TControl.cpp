@@ -27,7 +27,9 @@ TControl* ControlHost::ControlOf(const QObject* object) {
     return host ? host->FControl : nullptr;
 }
 
-TControl* TControl::FromWidget(const QObject* widget) { return ControlHost::ControlOf(widget); }
+TControl* TControl::FromWidget(const QObject* widget) {
+    return ControlHost::ControlOf(widget);
+}
 
 TControl::TControl(TComponent* AOwner, QWidget* widget, ControlHost* host)
     : TComponent(AOwner), FWidget(widget), FHost(host) {
@@ -119,7 +121,9 @@ void TControl::SetText(const QString& text) {
     FWidget->update();
 }
 
-void TControl::StoreText(const QString& text) { FCaption = text; }
+void TControl::StoreText(const QString& text) {
+    FCaption = text;
+}
 
 void TControl::SetFont(const TFont& font) {
     FParentFont = false;
@@ -205,18 +209,26 @@ TControl* TControl::FindControl(const std::function<bool(const TControl&)>& matc
     return nullptr;
 }
 
-bool TControl::KeyPress(Character /*key*/) { return false; }
+bool TControl::KeyPress(Character /*key*/) {
+    return false;
+}
 
-void TControl::Click() { CallHandler(OnClick, this); }
+void TControl::Click() {
+    CallHandler(OnClick, this);
+}
 
 void TControl::SetName(const QString& name) {
     TComponent::SetName(name);
     FWidget->setObjectName(name);
 }
 
-QString TControl::AccessibleName() const { return Graphics::StripAccelerator(GetText()); }
+QString TControl::AccessibleName() const {
+    return Graphics::StripAccelerator(GetText());
+}
 
-void TControl::UpdateAccessibleName() { FWidget->setAccessibleName(AccessibleName()); }
+void TControl::UpdateAccessibleName() {
+    FWidget->setAccessibleName(AccessibleName());
+}
 
 const ClassInfo& TControl::Class() {
     using namespace Properties;

@@ -7,16 +7,22 @@
 #include <algorithm>
 #include <cmath>
 
-int TFont::Size() const { return -Graphics::MulDiv(Height, 72, TScreen::PixelsPerInch()); }
+int TFont::Size() const {
+    return -Graphics::MulDiv(Height, 72, TScreen::PixelsPerInch());
+}
 
-void TFont::SetSize(int points) { Height = -Graphics::MulDiv(points, TScreen::PixelsPerInch(), 72); }
+void TFont::SetSize(int points) {
+    Height = -Graphics::MulDiv(points, TScreen::PixelsPerInch(), 72);
+}
 
 QFont TFont::ToQFont() const {
     QFont font(Graphics::FontSubstitute(Name));
     // Pixel sizes, not points: the layout is worked out in pixels at the screen's density.
     // However a scaling ends, a font stays within sizes a screen can show.
     static constexpr long long Largest = 32767;
-    const auto pixels = [](long long size) { return static_cast<int>(std::clamp(size, 1LL, Largest)); };
+    const auto pixels = [](long long size) {
+        return static_cast<int>(std::clamp(size, 1LL, Largest));
+    };
     if (Height < 0) {
         font.setPixelSize(pixels(-static_cast<long long>(Height)));
     } else if (Height > 0) {
@@ -24,7 +30,8 @@ QFont TFont::ToQFont() const {
         const int cell = pixels(Height);
         font.setPixelSize(cell);
         const QFontMetricsF metrics(font);
-        font.setPixelSize(pixels(std::llround(double(cell) * cell / std::max(1.0, metrics.height()))));
+        font.setPixelSize(
+            pixels(std::llround(double(cell) * cell / std::max(1.0, metrics.height()))));
     } else {
         font.setPixelSize(11);
     }

@@ -23,6 +23,10 @@ int TScreen::PixelsPerInch() {
     return 96;
 }
 
-void TScreen::SetPixelsPerInch(int pixelsPerInch) { Injected() = pixelsPerInch; }
+void TScreen::SetPixelsPerInch(int pixelsPerInch) {
+    Injected() = pixelsPerInch;
+}
 
-void TScreen::ResetPixelsPerInch() { Injected().reset(); }
+void TScreen::ResetPixelsPerInch() {
+    Injected().reset();
+}

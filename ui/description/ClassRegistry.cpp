@@ -11,8 +11,8 @@ namespace ClassRegistry {
 
 const std::vector<const ClassInfo*>& Classes() {
     static const std::vector<const ClassInfo*> classes{
-        &TPanel::Class(), &TGroupBox::Class(), &TButton::Class(), &TBitBtn::Class(),
-        &TStaticText::Class(), &TEdit::Class(),
+        &TPanel::Class(),  &TGroupBox::Class(),   &TButton::Class(),
+        &TBitBtn::Class(), &TStaticText::Class(), &TEdit::Class(),
     };
     return classes;
 }

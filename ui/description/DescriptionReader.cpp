@@ -39,7 +39,8 @@ public:
 
 private:
     [[noreturn]] void Fail(const QString& where, const QString& what) const {
-        throw DescriptionError(origin_ + QStringLiteral(": ") + where + QStringLiteral(": ") + what);
+        throw DescriptionError(origin_ + QStringLiteral(": ") + where + QStringLiteral(": ") +
+                               what);
     }
 
     Node ParseNode(const QJsonObject& object, const QString& where, bool isRoot) {
@@ -61,8 +62,8 @@ private:
         const QString className = classValue.toString();
         if (isRoot) {
             if (className != bindings_.className)
-                Fail(node.name, QStringLiteral("class: das Formular ist ein ") + bindings_.className +
-                                    QStringLiteral(", kein ") + className);
+                Fail(node.name, QStringLiteral("class: das Formular ist ein ") +
+                                    bindings_.className + QStringLiteral(", kein ") + className);
             node.classInfo = &TForm::Class();
         } else {
             node.classInfo = ClassRegistry::Find(className);
@@ -126,7 +127,9 @@ private:
         for (const FieldBinding& field : bindings_.fields) {
             const Node* node = FindNode(root, field.name);
             if (!node || node == &root)
-                Fail(field.name, QStringLiteral("das Feld des Formulars hat kein Steuerelement in der Beschreibung"));
+                Fail(field.name,
+                     QStringLiteral(
+                         "das Feld des Formulars hat kein Steuerelement in der Beschreibung"));
             if (!node->classInfo->InheritsFrom(*field.classInfo))
                 Fail(field.name, QStringLiteral("class: das Feld des Formulars braucht ein ") +
                                      QLatin1String(field.classInfo->name) +
@@ -144,21 +147,36 @@ private:
 // What is wrong with a text that is no JSON, in the program's own language.
 QString SyntaxError(QJsonParseError::ParseError error) {
     switch (error) {
-    case QJsonParseError::UnterminatedObject: return QStringLiteral("ein Objekt ist nicht abgeschlossen");
-    case QJsonParseError::MissingNameSeparator: return QStringLiteral("ein Doppelpunkt fehlt");
-    case QJsonParseError::UnterminatedArray: return QStringLiteral("eine Liste ist nicht abgeschlossen");
-    case QJsonParseError::MissingValueSeparator: return QStringLiteral("ein Komma fehlt");
-    case QJsonParseError::IllegalValue: return QStringLiteral("ein ungültiger Wert");
-    case QJsonParseError::TerminationByNumber: return QStringLiteral("der Text endet mitten in einer Zahl");
-    case QJsonParseError::IllegalNumber: return QStringLiteral("eine ungültige Zahl");
-    case QJsonParseError::IllegalEscapeSequence: return QStringLiteral("eine ungültige Escape-Folge");
-    case QJsonParseError::IllegalUTF8String: return QStringLiteral("ungültiges UTF-8");
-    case QJsonParseError::UnterminatedString: return QStringLiteral("ein Text ist nicht abgeschlossen");
-    case QJsonParseError::MissingObject: return QStringLiteral("ein Objekt wird erwartet");
-    case QJsonParseError::DeepNesting: return QStringLiteral("zu tief verschachtelt");
-    case QJsonParseError::DocumentTooLarge: return QStringLiteral("die Beschreibung ist zu groß");
-    case QJsonParseError::GarbageAtEnd: return QStringLiteral("Zeichen nach dem Ende der Beschreibung");
-    default: return QStringLiteral("kein gültiges JSON");
+    case QJsonParseError::UnterminatedObject:
+        return QStringLiteral("ein Objekt ist nicht abgeschlossen");
+    case QJsonParseError::MissingNameSeparator:
+        return QStringLiteral("ein Doppelpunkt fehlt");
+    case QJsonParseError::UnterminatedArray:
+        return QStringLiteral("eine Liste ist nicht abgeschlossen");
+    case QJsonParseError::MissingValueSeparator:
+        return QStringLiteral("ein Komma fehlt");
+    case QJsonParseError::IllegalValue:
+        return QStringLiteral("ein ungültiger Wert");
+    case QJsonParseError::TerminationByNumber:
+        return QStringLiteral("der Text endet mitten in einer Zahl");
+    case QJsonParseError::IllegalNumber:
+        return QStringLiteral("eine ungültige Zahl");
+    case QJsonParseError::IllegalEscapeSequence:
+        return QStringLiteral("eine ungültige Escape-Folge");
+    case QJsonParseError::IllegalUTF8String:
+        return QStringLiteral("ungültiges UTF-8");
+    case QJsonParseError::UnterminatedString:
+        return QStringLiteral("ein Text ist nicht abgeschlossen");
+    case QJsonParseError::MissingObject:
+        return QStringLiteral("ein Objekt wird erwartet");
+    case QJsonParseError::DeepNesting:
+        return QStringLiteral("zu tief verschachtelt");
+    case QJsonParseError::DocumentTooLarge:
+        return QStringLiteral("die Beschreibung ist zu groß");
+    case QJsonParseError::GarbageAtEnd:
+        return QStringLiteral("Zeichen nach dem Ende der Beschreibung");
+    default:
+        return QStringLiteral("kein gültiges JSON");
     }
 }
 
@@ -212,6 +230,7 @@ void ReadDescription(TForm& form, const QString& resourcePath, const FormBinding
     const QString origin = QFileInfo(resourcePath).fileName();
     QFile file(resourcePath);
     if (!file.open(QIODevice::ReadOnly))
-        throw DescriptionError(origin + QStringLiteral(": die Beschreibung kann nicht gelesen werden"));
+        throw DescriptionError(origin +
+                               QStringLiteral(": die Beschreibung kann nicht gelesen werden"));
     ReadDescription(form, file.readAll(), origin, bindings);
 }

@@ -8,7 +8,9 @@ constexpr Character Escape = 27;
 constexpr Character CarriageReturn = 13;
 constexpr Character LineFeed = 10;
 
-Decision Do(Action action, Character c = 0) { return {action, c}; }
+Decision Do(Action action, Character c = 0) {
+    return {action, c};
+}
 
 } // namespace
 

@@ -24,11 +24,11 @@ enum class Action {
     FocusPrevious, // Shift+Tab
     ArrowNext,     // to the next button of the focused button's group, wrapping
     ArrowPrevious,
-    ClickFocused,  // Enter on a button
-    ClickCancel,   // Escape: the form's cancel button
-    Accelerator,   // the button whose accelerator is the character, if any
-    Character,     // the character goes to the focused control's key press
-    ToControl,     // the focused control handles the key itself (Space, editing keys)
+    ClickFocused, // Enter on a button
+    ClickCancel,  // Escape: the form's cancel button
+    Accelerator,  // the button whose accelerator is the character, if any
+    Character,    // the character goes to the focused control's key press
+    ToControl,    // the focused control handles the key itself (Space, editing keys)
 };
 
 struct Decision {

@@ -22,7 +22,9 @@ AnsiString Characters(const QKeyEvent& event) {
     return CodePage::fromQString(event.text());
 }
 
-TKeyRole RoleOf(const TControl* focused) { return focused ? focused->KeyRole() : TKeyRole::Window; }
+TKeyRole RoleOf(const TControl* focused) {
+    return focused ? focused->KeyRole() : TKeyRole::Window;
+}
 
 // The arrows move among the buttons that share the focused button's parent, in tab order.
 TControl* ArrowTarget(const TControl& from, bool forward) {
@@ -31,8 +33,9 @@ TControl* ArrowTarget(const TControl& from, bool forward) {
         if (c->KeyRole() == TKeyRole::Button)
             group.push_back(c);
     }
-    std::stable_sort(group.begin(), group.end(),
-                     [](const TControl* a, const TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    std::stable_sort(group.begin(), group.end(), [](const TControl* a, const TControl* b) {
+        return a->TabOrder() < b->TabOrder();
+    });
     const auto n = static_cast<std::ptrdiff_t>(group.size());
     std::ptrdiff_t i = std::find(group.begin(), group.end(), &from) - group.begin();
     for (std::ptrdiff_t step = 1; step < n; ++step) {

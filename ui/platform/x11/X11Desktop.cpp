@@ -40,7 +40,6 @@ struct MotifHints {
 constexpr uint32_t MwmHintsFunctions = 1, MwmHintsDecorations = 2;
 constexpr uint32_t MwmFuncMinimize = 8, MwmFuncClose = 32;
 
-
 QWindow* NativeWindow(QWidget& widget) {
     widget.winId();
     return widget.windowHandle();
@@ -88,11 +87,12 @@ public:
             return false;
         const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
         const WId id = Window().internalWinId();
-        if (notify->atom != FExtents || id == 0 || notify->window != static_cast<xcb_window_t>(id) ||
+        if (notify->atom != FExtents || id == 0 ||
+            notify->window != static_cast<xcb_window_t>(id) ||
             notify->state != XCB_PROPERTY_NEW_VALUE)
             return false;
-        const auto cookie = xcb_get_property(FConnection, 0, notify->window, FExtents,
-                                             XCB_ATOM_CARDINAL, 0, 4);
+        const auto cookie =
+            xcb_get_property(FConnection, 0, notify->window, FExtents, XCB_ATOM_CARDINAL, 0, 4);
         xcb_get_property_reply_t* reply = xcb_get_property_reply(FConnection, cookie, nullptr);
         if (reply && xcb_get_property_value_length(reply) == 4 * sizeof(uint32_t)) {
             const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
