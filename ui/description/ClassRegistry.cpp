@@ -10,10 +10,17 @@
 namespace ClassRegistry {
 
 const std::vector<const ClassInfo*>& Classes() {
+    // One class a line.
+    // clang-format off
     static const std::vector<const ClassInfo*> classes{
-        &TPanel::Class(),  &TGroupBox::Class(),   &TButton::Class(),
-        &TBitBtn::Class(), &TStaticText::Class(), &TEdit::Class(),
+        &TPanel::Class(),
+        &TGroupBox::Class(),
+        &TButton::Class(),
+        &TBitBtn::Class(),
+        &TStaticText::Class(),
+        &TEdit::Class(),
     };
+    // clang-format on
     return classes;
 }
 
