@@ -150,7 +150,12 @@ start_program() {
     fi
     local dir="$WP_TMP/${2:-copies}"
     mkdir -p "$dir"
-    cp "$WP_PROGRAM" "$dir/$1"
+    # The folder "links" holds symbolic links to the program instead of copies.
+    if [[ ${2:-} == links ]]; then
+        ln -sf "$WP_PROGRAM" "$dir/$1"
+    else
+        cp "$WP_PROGRAM" "$dir/$1"
+    fi
     start_executable "$dir/$1"
 }
 
@@ -219,7 +224,7 @@ prop_window() {
 # window_name WINDOW: _NET_WM_NAME without its quotes.
 window_name() {
     local v
-    v=$(prop "$1" _NET_WM_NAME)
+    v=$(prop "$1" "${2:-_NET_WM_NAME}")
     v=${v#\"}
     printf '%s\n' "${v%\"}"
 }

@@ -14,5 +14,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // Only the left button presses a button and gives it the focus.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     QStyleOptionButton faceOption() const;
 };

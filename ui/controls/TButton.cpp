@@ -2,6 +2,7 @@
 
 #include "ui/controls/ButtonWidget.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -9,8 +10,27 @@
 ButtonWidget::ButtonWidget(TButton* button) : ControlWidget(button) {
     setAutoDefault(false);
     setDefault(false);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab and the arrows are the keyboard rules' business, and a click gives
+    // the focus only with the left button: Qt's focus on any click is off.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QPushButton::clicked, this, [this] { control().Click(); });
+}
+
+void ButtonWidget::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        e->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    QPushButton::mousePressEvent(e);
+}
+
+void ButtonWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        e->ignore();
+        return;
+    }
+    QPushButton::mouseReleaseEvent(e);
 }
 
 QStyleOptionButton ButtonWidget::faceOption() const {

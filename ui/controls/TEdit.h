@@ -7,6 +7,8 @@
 
 #include "ui/core/TControl.h"
 
+#include <QClipboard>
+
 class QLineEdit;
 
 class TEdit : public TControl {
@@ -32,6 +34,10 @@ public:
 
     QLineEdit* LineEdit() const;
 
+    // Pastes from the clipboard (or the desktop's selection) without the key
+    // rule: only as much as the limit leaves room for, over the selection.
+    void Paste(QClipboard::Mode mode);
+
     static const ClassInfo& Class();
 
 protected:
@@ -44,6 +50,9 @@ private:
     int FontHeight() const;
     // Cuts the text to MaxLength characters; true when it had to.
     bool KeepWithinLimit();
+    // Inserts at the caret, over the selection, the leading characters of
+    // text that keep the field within MaxLength; nothing when none fits.
+    void InsertFitting(const QString& text);
 
     int FMaxLength = 0;
 };
