@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Real input to the program on an X session of its own (tools/xsession.sh):
 # key strokes and clicks through XTEST, which reach whatever window has the
 # focus or lies under the pointer as a user's would (never events sent to one
