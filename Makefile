@@ -66,8 +66,9 @@ bench: build
 		$(BENCH_BUILD)/desktop_bench \
 		$(BENCH_BUILD)/results $(BENCH_ARGS)
 
-# valgrind's memcheck over a start, some typing and clicking, and the close of
-# the real program on Xvfb with openbox; fails on a definite leak of our code.
+# valgrind's memcheck over a start, some typing and clicking (XTEST, at the
+# controls' places from the description), and the close of the real program on
+# Xvfb with openbox (tools/xsession.sh); fails on a definite leak of our code.
 valgrind: build
 	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
 

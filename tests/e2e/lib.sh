@@ -9,6 +9,10 @@
 
 # shellcheck source=../../tools/xsession.sh
 source "$WP_SOURCE_DIR/tools/xsession.sh"
+# The input (key, click, click_control), the controls' places (WP_CONTROL,
+# control_rect, client_geometry) and wait_quiet.
+# shellcheck source=../../tools/xtest-input.sh
+source "$WP_SOURCE_DIR/tools/xtest-input.sh"
 
 # The program under test: the built one, or another (the installed one) when given.
 WP_PROGRAM="${WP_PROGRAM:-$WP_BUILD_DIR/Wertparameter}"
@@ -26,16 +30,6 @@ WP_STATUS=
 WP_SCRIPT=$(basename "$0" .sh)
 WP_SCRIPT=${WP_SCRIPT#test_}
 WP_KNOWN_FAILURES="$WP_SOURCE_DIR/tests/e2e/known-failures"
-
-# The controls' places in the client area, from the window description: the
-# panel at 8,8, in it the group boxes, in those the buttons and the field.
-declare -A WP_CONTROL=(
-    [Button1]="408 152 137 25"
-    [BitBtn2]="408 192 137 25"
-    [BitBtn3]="408 232 137 25"
-    [BitBtn1]="408 272 137 25"
-    [Edit1]="208 160 121 21"
-)
 
 # ---------------------------------------------------------------- reporting
 
@@ -121,6 +115,10 @@ _wp_on_exit() {
     exit "$status"
 }
 trap _wp_on_exit EXIT
+
+# The controls' places come from the window description the program shows.
+load_controls "$WP_SOURCE_DIR/window/Unit1.json" ||
+    die "the controls' places are read from window/Unit1.json" "tools/control-places prints them" "it failed"
 
 # wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, at most SECONDS.
 wait_until() { xsession_poll "$@"; }
@@ -274,14 +272,6 @@ wait_window() {
 _framed() { [[ -n $(prop "$1" _NET_FRAME_EXTENTS) ]]; }
 _is_active() { [[ $(active_window) == "$1" ]]; }
 
-# client_geometry WINDOW: "x y width height" of the client area on the screen.
-client_geometry() {
-    xwininfo -id "$1" 2>/dev/null | awk '
-        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
-        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
-        END {print x, y, w, h}'
-}
-
 # frame_extents WINDOW: "left right top bottom" of the window manager's frame.
 frame_extents() {
     local v
@@ -345,39 +335,6 @@ check_icon() {
     differing=$(paste -d ' ' <(icon_pixels "$2" 32) <(picture_pixels "$3") |
         awk 'NF != 2 || $1 != $2 {n++} END {print n + 0}')
     check_eq "$1's icon is $(basename "$3")" "0 differing pixels" "$differing differing pixels"
-}
-
-# ---------------------------------------------------------------- input
-
-# key KEY...: real key strokes through XTEST, to whatever has the focus.
-key() { xdotool key --delay 40 "$@"; }
-
-# click X Y: a real left click at a point of the screen. (xdotool's
-# "mousemove --sync" to where the pointer already is waits for a motion that
-# never comes, so the pointer is moved only when it is elsewhere.)
-click() {
-    # shellcheck disable=SC2034 # getmouselocation sets all four
-    local X Y SCREEN WINDOW
-    eval "$(xdotool getmouselocation --shell)"
-    if [[ $X != "$1" || $Y != "$2" ]]; then
-        timeout 5 xdotool mousemove --sync "$1" "$2"
-    fi
-    xdotool click 1
-}
-
-# control_rect WINDOW CONTROL [INSET]: "x y width height" of a control on the screen.
-control_rect() {
-    local cx cy _ x y w h inset=${3:-0}
-    read -r cx cy _ _ < <(client_geometry "$1")
-    read -r x y w h <<<"${WP_CONTROL[$2]}"
-    echo "$((cx + x + inset)) $((cy + y + inset)) $((w - 2 * inset)) $((h - 2 * inset))"
-}
-
-# click_control WINDOW CONTROL: clicks the middle of a control.
-click_control() {
-    local x y w h
-    read -r x y w h < <(control_rect "$1" "$2")
-    click $((x + w / 2)) $((y + h / 2))
 }
 
 # ---------------------------------------------------------------- the screen
@@ -516,29 +473,4 @@ save_field() {
     local x y w h
     read -r x y w h < <(control_rect "$WP_WIN" Edit1)
     crop "$(screenshot "field-$1")" "$x" "$y" "$w" "$h" "$WP_TMP/$1.png"
-}
-
-# ---------------------------------------------------------------- idling
-
-# _run_time PID: the CPU time all threads of a process have used, in ns.
-_run_time() {
-    local f total=0 t
-    for f in /proc/"$1"/task/*/schedstat; do
-        read -r t _ <"$f" 2>/dev/null && total=$((total + t))
-    done
-    echo "$total"
-}
-
-# wait_quiet PID SECONDS: waits until the process has used no CPU time for
-# 300 ms, so that the input queued for it has been handled.
-wait_quiet() {
-    local last now deadline=$((${EPOCHREALTIME//[.,]/} + $2 * 1000000))
-    last=$(_run_time "$1")
-    while ((${EPOCHREALTIME//[.,]/} < deadline)); do
-        sleep 0.3
-        now=$(_run_time "$1")
-        [[ $now == "$last" ]] && return 0
-        last=$now
-    done
-    return 1
 }
