@@ -1,6 +1,7 @@
 // The window as a person sees it: a screenshot of it at every run, and the
 // pixels that show its edges, frames, pictures and colours.
 #include "FormFixture.h"
+#include "KeyDriver.h"
 
 #include <QDir>
 #include <QImage>
@@ -67,6 +68,45 @@ const QRgb Face = qRgb(192, 192, 192);
 const QRgb White = qRgb(255, 255, 255);
 const QRgb Shadow = qRgb(128, 128, 128);
 const QRgb Olive = qRgb(128, 128, 0);
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb Light = qRgb(223, 223, 223);
+const QRgb GrayText = qRgb(128, 128, 128);
+
+// The pixels of a line from one point to another (horizontal or vertical)
+// that are not the colour, as "x,y=rrggbb" for the failure message.
+QStringList Off(const QImage& image, QPoint from, QPoint to, QRgb colour) {
+    QStringList off;
+    const QPoint step(to.x() > from.x(), to.y() > from.y());
+    for (QPoint p = from;; p += step) {
+        if (image.pixel(p) != colour)
+            off << QStringLiteral("%1,%2=%3")
+                       .arg(p.x())
+                       .arg(p.y())
+                       .arg(image.pixel(p) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        if (p == to)
+            break;
+    }
+    return off;
+}
+
+// A ring one pixel wide round the rectangle in two colours: top and left,
+// bottom and right (which holds the bottom-left and top-right corners).
+QStringList OffRing(const QImage& image, QRect r, QRgb topLeft, QRgb bottomRight) {
+    return Off(image, r.topLeft(), QPoint(r.left(), r.bottom() - 1), topLeft) +
+           Off(image, r.topLeft(), QPoint(r.right() - 1, r.top()), topLeft) +
+           Off(image, r.bottomLeft(), r.bottomRight(), bottomRight) +
+           Off(image, r.topRight(), r.bottomRight(), bottomRight);
+}
+
+// The darkest pixel of an area, by its grey level.
+QRgb Darkest(const QImage& image, QRect area) {
+    QRgb darkest = White;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < qGray(darkest))
+                darkest = image.pixel(x, y);
+    return darkest;
+}
 
 } // namespace
 
@@ -146,6 +186,103 @@ private slots:
         QCOMPARE(image.pixel(r.left() + 20, r.top()), Shadow);
         QCOMPARE(image.pixel(r.left() + 20, r.bottom()), White);
         QCOMPARE(image.pixel(r.center()), White);
+    }
+
+    // The field keeps its edge and the window colour in every state; its text
+    // is black while it takes characters and grey while it is locked.
+    void editKeepsItsEdgeAndTheWindowColour_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QRgb>("ink");
+        QTest::newRow("empty at start") << QString() << true << White;
+        QTest::newRow("K pasted, still open") << QStringLiteral("@Edit1 paste:K") << true << Black;
+        QTest::newRow("K typed, locked") << QStringLiteral("@Edit1 K") << false << GrayText;
+        QTest::newRow("locked, then Escape") << QStringLiteral("@Edit1 K Esc") << true << White;
+        QTest::newRow("locked, then Wiederholen")
+            << QStringLiteral("@Edit1 Z @BitBtn3") << true << White;
+    }
+    void editKeepsItsEdgeAndTheWindowColour() {
+        QFETCH(QString, steps);
+        QFETCH(bool, enabled);
+        QFETCH(QRgb, ink);
+        FormAt form;
+        form.show();
+        KeyDriver(form).run(steps);
+        QCOMPARE(form->Edit1->Enabled(), enabled);
+        const QImage image = Grab(form);
+        const QRect r = AreaOf(form->Edit1);
+        QCOMPARE(OffRing(image, r, Shadow, White), QStringList());
+        QCOMPARE(OffRing(image, r.adjusted(1, 1, -1, -1), Black, Light), QStringList());
+        // Inside the edge: the letter at the left, the window colour all round it.
+        const QRect inside = r.adjusted(2, 2, -2, -2);
+        const QRect pastText(inside.left() + 20, inside.top(), inside.width() - 20,
+                             inside.height());
+        QCOMPARE(CountColour(image, pastText, White), pastText.width() * pastText.height());
+        QCOMPARE(CountColour(image, QRect(inside.topLeft(), QSize(inside.width(), 2)), White),
+                 2 * inside.width());
+        QCOMPARE(Darkest(image, inside), ink);
+        QVERIFY(CountColour(image, inside, White) > inside.width() * inside.height() * 8 / 10);
+    }
+
+    // A focused push button wears a dark rim round its raised face, and its
+    // dotted focus rectangle inside; the others have the plain raised face.
+    void focusedButtonWearsTheDarkRim_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Button1 at start") << QString() << QStringLiteral("Button1");
+        QTest::newRow("BitBtn1 after Tab") << QStringLiteral("Tab") << QStringLiteral("BitBtn1");
+        QTest::newRow("BitBtn2 after Tab, Down")
+            << QStringLiteral("Tab Down") << QStringLiteral("BitBtn2");
+        QTest::newRow("BitBtn3 after Shift+Tab twice")
+            << QStringLiteral("S-Tab S-Tab") << QStringLiteral("BitBtn3");
+        QTest::newRow("none while the field has it") << QStringLiteral("@Edit1") << QString();
+    }
+    void focusedButtonWearsTheDarkRim() {
+        QFETCH(QString, steps);
+        QFETCH(QString, focused);
+        FormAt form;
+        form.show();
+        KeyDriver(form).run(steps);
+        const QImage image = Grab(form);
+        for (TButton* b :
+             {form->Button1, static_cast<TButton*>(form->BitBtn1),
+              static_cast<TButton*>(form->BitBtn2), static_cast<TButton*>(form->BitBtn3)}) {
+            const QRect r = AreaOf(b);
+            const QByteArray name = b->Name().toUtf8();
+            const QStringList noPixels;
+            const int focusMark =
+                CountDark(image, QRect(r.left() + 2, r.top() + 4, 4, r.height() - 8)) +
+                CountDark(image, QRect(r.right() - 5, r.top() + 4, 4, r.height() - 8));
+            if (b->Name() == focused) {
+                QCOMPARE(std::make_pair(name, OffRing(image, r, Black, Black)),
+                         std::make_pair(name, noPixels));
+                QCOMPARE(
+                    std::make_pair(name, OffRing(image, r.adjusted(1, 1, -1, -1), White, Black)),
+                    std::make_pair(name, noPixels));
+                QVERIFY2(focusMark >= 8, name);
+            } else {
+                QCOMPARE(std::make_pair(name, OffRing(image, r, White, Black)),
+                         std::make_pair(name, noPixels));
+                QCOMPARE(
+                    std::make_pair(name, OffRing(image, r.adjusted(1, 1, -1, -1), Face, Shadow)),
+                    std::make_pair(name, noPixels));
+                QCOMPARE(std::make_pair(name, focusMark), std::make_pair(name, 0));
+            }
+        }
+    }
+
+    // Held down with the mouse, the focused button keeps its rim round a flat
+    // face with a shadow line.
+    void pressedButtonKeepsTheRim() {
+        FormAt form;
+        form.show();
+        QWidget* w = form->Button1->Widget();
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        const QImage image = Grab(form);
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        const QRect r = AreaOf(form->Button1);
+        QCOMPARE(OffRing(image, r, Black, Black), QStringList());
+        QCOMPARE(OffRing(image, r.adjusted(1, 1, -1, -1), Shadow, Shadow), QStringList());
     }
 
     void buttonsShowTheirPicturesBesideTheirCaptions() {

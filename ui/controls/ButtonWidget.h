@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 
+class QPainter;
 class TButton;
 
 class ButtonWidget : public ControlWidget<QPushButton, TButton> {
@@ -14,5 +15,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // The face within the button, and the dark rim round it that the
+    // focused button wears.
     QStyleOptionButton faceOption() const;
+    void paintRim(QPainter& p) const;
 };

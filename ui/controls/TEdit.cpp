@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 
 namespace {
 
@@ -21,6 +22,14 @@ public:
     using ControlWidget::ControlWidget;
 
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLineEdit::paintEvent(e);
+        // Qt's Windows style draws the inner bottom and right line in the
+        // field's own colour; the classic edge has all four lines.
+        QPainter p(this);
+        Graphics::DrawSunkenEdge(p, rect());
+    }
+
     // The field's own menu, in German. Its paste puts text in without the key
     // rule, as a paste does; the length limit still holds.
     void contextMenuEvent(QContextMenuEvent* e) override {
