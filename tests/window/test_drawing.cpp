@@ -8,6 +8,7 @@
 #include <QPixmap>
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -107,6 +108,14 @@ QRgb Darkest(const QImage& image, QRect area) {
                 darkest = image.pixel(x, y);
     return darkest;
 }
+
+// The sixteen colours of the classic palette.
+const std::set<QRgb> Classic16 = {
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),
+    qRgb(192, 192, 192), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+};
 
 } // namespace
 
@@ -283,6 +292,46 @@ private slots:
         const QRect r = AreaOf(form->Button1);
         QCOMPARE(OffRing(image, r, Black, Black), QStringList());
         QCOMPARE(OffRing(image, r.adjusted(1, 1, -1, -1), Shadow, Shadow), QStringList());
+    }
+
+    // The window icon and the application icon: 32 by 32, in the sixteen
+    // classic colours, with a transparent background that lets the title bar
+    // and the taskbar show through.
+    void iconsHaveATransparentBackground_data() {
+        QTest::addColumn<bool>("windowIcon");
+        QTest::newRow("wristwatch, the window's") << true;
+        QTest::newRow("MAINICON, the application's") << false;
+    }
+    void iconsHaveATransparentBackground() {
+        QFETCH(bool, windowIcon);
+        FormAt form;
+        // MAINICON as the main block hands it to the application object.
+        const QIcon icon = windowIcon ? form->Widget()->windowIcon()
+                                      : QIcon(QPixmap(QStringLiteral(":/res/mainicon.xpm")));
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32));
+        int transparent = 0;
+        std::set<QRgb> colours;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) == 0) {
+                    ++transparent;
+                    continue;
+                }
+                QCOMPARE(qAlpha(p), 255);
+                colours.insert(p);
+            }
+        for (QRgb c : colours)
+            QVERIFY2(Classic16.count(c), qPrintable(QString::number(c & 0xFFFFFF, 16)));
+        QVERIFY(colours.size() >= 4);
+        for (QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+            QCOMPARE(qAlpha(image.pixel(corner)), 0);
+        // The picture itself stays opaque: its background is what shows through.
+        QVERIFY(transparent >= 32 * 4);
+        QVERIFY(transparent <= 32 * 32 * 3 / 4);
+        QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
     }
 
     void buttonsShowTheirPicturesBesideTheirCaptions() {
