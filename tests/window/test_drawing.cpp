@@ -4,7 +4,9 @@
 #include "KeyDriver.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 #include <optional>
@@ -140,6 +142,35 @@ private slots:
             QVERIFY(content.width() >= form->Panel1->Left() + form->Panel1->Width());
             QVERIFY(content.height() >= form->Panel1->Top() + form->Panel1->Height());
         }
+    }
+
+    // The locked field, and both icons as the title bar (the classic active
+    // caption, navy) and the taskbar (button face) show them.
+    void screenshotsOfTheLockedFieldAndTheIcons() {
+        QDir().mkpath(QStringLiteral(WP_SCREENSHOT_DIR));
+        FormAt form;
+        form.show();
+        KeyDriver(form).run(QStringLiteral("@Edit1 K"));
+        QVERIFY(!form->Edit1->Enabled());
+        const QString locked = QStringLiteral(WP_SCREENSHOT_DIR "/form-96dpi-locked.png");
+        QVERIFY2(Grab(form).save(locked), qPrintable(locked));
+
+        const QRgb navy = qRgb(0, 0, 128);
+        QImage icons(2 * 40, 2 * 40, QImage::Format_RGB32);
+        QPainter p(&icons);
+        p.fillRect(0, 0, 40, 80, navy);
+        p.fillRect(40, 0, 40, 80, Face);
+        const QIcon shown[] = {form->Widget()->windowIcon(),
+                               QIcon(QPixmap(QStringLiteral(":/res/mainicon.xpm")))};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                p.drawPixmap(column * 40 + 4, row * 40 + 4, shown[row].pixmap(32, 32));
+        p.end();
+        QCOMPARE(icons.pixel(4, 4), navy);
+        QCOMPARE(icons.pixel(44, 44), Face);
+        const QString path =
+            QStringLiteral(WP_SCREENSHOT_DIR "/icons-on-title-bar-and-taskbar.png");
+        QVERIFY2(icons.save(path), qPrintable(path));
     }
 
     void noOliveAnywhere() {
