@@ -428,43 +428,47 @@ has_focus_mark() { (($(focus_mark "$1" "$2") >= WP_FOCUS_MARK)); }
 WP_BUTTON_FACE="192,192,192"
 WP_WINDOW_COLOUR="255,255,255"
 
-# field_state WINDOW: "<commonest colour> <share>% <ink>" of the field's
-# inside, clear of its sunken edge, where ink counts a character's dark pixels.
+# field_state WINDOW: "<commonest colour> <share>% <ink> <black>" of the
+# field's inside, clear of its sunken edge, where ink counts the pixels of a
+# character (all that is clearly darker than the window colour: a thin grey
+# stem between two pixels is light) and black those darker than the disabled
+# text colour, grey, which has none.
 field_state() {
     local file x y w h
     file=$(screenshot field)
     read -r x y w h < <(control_rect "$1" Edit1 4)
-    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" 160)"
+    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" 224)" \
+        "$(count_dark "$file" "$x" "$y" "$w" "$h" 100)"
 }
 
 # field_is WINDOW STATE: the field is "empty-enabled" (white, no ink),
-# "ink-enabled" (white, with a character) or "letter-disabled" (button face,
-# with a character).
+# "ink-enabled" (white, with a black character) or "letter-disabled" (white,
+# with a grey character): disabled, the field keeps the window colour.
 field_is() {
-    local colour share ink
-    read -r colour share ink < <(field_state "$1")
+    local colour share ink black
+    read -r colour share ink black < <(field_state "$1")
     share=${share%\%}
     case $2 in
     empty-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share == 100 && $ink == 0 ]] ;;
-    ink-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 ]] ;;
-    letter-disabled) [[ $colour == "$WP_BUTTON_FACE" && $share -ge 80 && $ink -ge 10 ]] ;;
+    ink-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 && $black -ge 5 ]] ;;
+    letter-disabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 && $black == 0 ]] ;;
     *) return 1 ;;
     esac
 }
 
 # check_field WHAT STATE: waits for the field of WP_WIN to reach STATE.
 check_field() {
-    local want colour share ink
+    local want colour share ink black
     case $2 in
-    empty-enabled) want="white ($WP_WINDOW_COLOUR) 100% and no dark pixels" ;;
-    ink-enabled) want="white ($WP_WINDOW_COLOUR) at least 80% and at least 10 dark pixels" ;;
-    letter-disabled) want="button face ($WP_BUTTON_FACE) at least 80% and at least 10 dark pixels" ;;
+    empty-enabled) want="white ($WP_WINDOW_COLOUR) 100% and no ink" ;;
+    ink-enabled) want="white ($WP_WINDOW_COLOUR) at least 80%, at least 10 ink pixels, 5 of them black" ;;
+    letter-disabled) want="white ($WP_WINDOW_COLOUR) at least 80%, at least 10 ink pixels, none black (grey text)" ;;
     esac
     if wait_until "$WP_WAIT" field_is "$WP_WIN" "$2"; then
         pass "$1"
     else
-        read -r colour share ink < <(field_state "$WP_WIN")
-        fail "$1" "$want" "$colour $share and $ink dark pixels"
+        read -r colour share ink black < <(field_state "$WP_WIN")
+        fail "$1" "$want" "$colour $share, $ink ink pixels, $black of them black"
     fi
 }
 

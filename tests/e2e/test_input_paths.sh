@@ -22,14 +22,10 @@ check_eq "the X server has the German layout with Compose on the right Alt key" 
 # field_ink: the dark pixels of a character inside the field, whatever its colour.
 field_ink() {
     local _ ink
-    read -r _ _ ink < <(field_state "$WP_WIN")
+    read -r _ _ ink _ < <(field_state "$WP_WIN")
     echo "$ink"
 }
-field_blank() {
-    local colour share ink
-    read -r colour share ink < <(field_state "$WP_WIN")
-    [[ $colour == "$WP_WINDOW_COLOUR" && $share == 100% && $ink == 0 ]]
-}
+field_blank() { field_is "$WP_WIN" empty-enabled; }
 field_inked() { (($(field_ink) >= 10)); }
 
 # focus_off: Tab leaves the field (or the window itself) for Cäsar-Chiffre.

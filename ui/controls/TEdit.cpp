@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -23,6 +24,14 @@ public:
     using ControlWidget::ControlWidget;
 
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLineEdit::paintEvent(e);
+        // Qt's Windows style draws the inner bottom and right line in the
+        // field's own colour; the classic edge has all four lines.
+        QPainter p(this);
+        Graphics::DrawSunkenEdge(p, rect());
+    }
+
     // The field's own paste keys (Shift+Insert) paste only what fits.
     void keyPressEvent(QKeyEvent* e) override {
         if (e->matches(QKeySequence::Paste)) {
