@@ -116,7 +116,8 @@ void TApplication::Initialize(const Program& program) {
                                        : program.name)
                    .toLocal8Bit();
         static int argc = 1;
-        static char* argv[] = {name.data(), nullptr};
+        static char* argv[2] = {};
+        argv[0] = name.data();
         FQt = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
