@@ -1,6 +1,7 @@
 #include "ui/application/TApplication.h"
 
 #include "ui/controls/TForm.h"
+#include "ui/core/Accessibility.h"
 #include "ui/core/Graphics.h"
 #include "ui/keyboard/KeyRouter.h"
 #include "ui/platform/Desktop.h"
@@ -120,6 +121,9 @@ void TApplication::Initialize(const Program& program) {
         argv[0] = name.data();
         FQt = std::make_unique<QApplication>(argc, argv);
     }
+    // Before any widget exists, so that installing the German action names
+    // sends no widget a language change.
+    Accessibility::Install();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(Graphics::ClassicStyle());
     QApplication::setPalette(Graphics::ClassicPalette());
@@ -133,7 +137,10 @@ void TApplication::Initialize(const Program& program) {
     QApplication::setWindowIcon(FIcon);
     SetHandlerErrorSink([this](std::exception_ptr e) { HandleException(e); });
 
+    Accessibility::SetApplicationDescription(program.description);
     FOwner = std::make_unique<::OwnerWindow>(*this);
+    // The owner window is the application to screen readers, not a window of its own.
+    Accessibility::SetApplicationWindow(FOwner.get());
     FOwner->setWindowTitle(FTitle);
     FOwner->setWindowIcon(FIcon);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
