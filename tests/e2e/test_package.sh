@@ -95,6 +95,11 @@ check_eq "lintian overrides only the missing Debian bug of the first release" \
 root=
 installed_before=
 if [[ $(id -u) -eq 0 && -z ${WP_PACKAGE_EXTRACT:-} ]]; then
+    # One installed copy per machine: a second build's run of this test (another
+    # clone tested at the same time) waits until this one has removed its copy,
+    # instead of testing or purging a package that is not its own.
+    exec 9>/run/lock/wertparameter-package-test
+    flock 9
     [[ $(dpkg-query -W -f='${Status}' "$package" 2>/dev/null) == "install ok installed" ]] && installed_before=yes
     # dpkg itself waits for nothing: another install running on this machine
     # (its lock taken) is waited out, for a minute at most.
