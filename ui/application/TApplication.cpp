@@ -4,18 +4,15 @@
 #include "ui/core/Graphics.h"
 #include "ui/keyboard/KeyRouter.h"
 #include "ui/platform/Desktop.h"
+#include "ui/platform/Startup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSocketNotifier>
+#include <QSessionManager>
 #include <QWindow>
-
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 // The application's owner window: the taskbar entry and its menu belong to it.
 class OwnerWindow final : public QWidget {
@@ -58,13 +55,6 @@ namespace {
 
 TApplication TheApplication;
 
-int SignalPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
-}
-
 } // namespace
 
 TApplication* Application = &TheApplication;
@@ -101,6 +91,9 @@ void TApplication::Initialize(const Program& program) {
     if (FOwner)
         return;
     if (!qApp) {
+        // Before anything else: from here on a termination signal only asks
+        // the application to end, and nothing around the process steers Qt.
+        Startup::Prepare();
         // The layout is worked out in screen pixels; Qt must not scale it again.
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         qunsetenv("QT_SCALE_FACTOR");
@@ -114,6 +107,14 @@ void TApplication::Initialize(const Program& program) {
         static int argc = 1;
         static char* argv[] = {name.data(), nullptr};
         FQt = std::make_unique<QApplication>(argc, argv);
+        Startup::QtStarted();
+        // The session manager is told never to start the program again at
+        // the next login, and by the file it really is if it does anyway.
+        QObject::connect(FQt.get(), &QGuiApplication::saveStateRequest, FQt.get(),
+                         [](QSessionManager& manager) {
+                             manager.setRestartHint(QSessionManager::RestartNever);
+                             manager.setRestartCommand({Desktop::ExecutablePath()});
+                         });
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(Graphics::ClassicStyle());
@@ -137,22 +138,8 @@ void TApplication::Initialize(const Program& program) {
 }
 
 void TApplication::WatchTerminationSignals() {
-    // A signal only writes a byte; the event loop does the terminating.
-    if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    FSignalNotifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, FOwner.get());
-    QObject::connect(FSignalNotifier, &QSocketNotifier::activated, FOwner.get(), [this] {
-        char buffer[16];
-        while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
-        }
-        Terminate();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
+    // A signal is only noted; the event loop does the terminating.
+    Startup::WatchTermination(*FOwner, [this] { Terminate(); });
 }
 
 void TApplication::FormCreated(TForm* form) {
@@ -173,6 +160,9 @@ void TApplication::CreationFailed(const QString& message) {
 }
 
 void TApplication::Run() {
+    // A termination signal that came while the program started ends it before its window shows.
+    if (Startup::TerminationRequested())
+        Terminate();
     if (!FTerminated && FMainForm) {
         Desktop& desktop = Desktop::Current();
         QWidget* window = FMainForm->Widget();
@@ -184,12 +174,14 @@ void TApplication::Run() {
         FOwner->show();
         desktop.MainWindowShown(*window, *FOwner);
         window->activateWindow();
+        Startup::Reached(Startup::Phase::Running);
         FRunning = true;
         if (!FTerminated)
             QApplication::exec();
         FRunning = false;
     }
     Finalize();
+    Startup::Reached(Startup::Phase::Done);
 }
 
 void TApplication::Finalize() {
@@ -199,8 +191,6 @@ void TApplication::Finalize() {
         delete Components().back();
     FMainForm = nullptr;
     SetHandlerErrorSink(nullptr);
-    delete FSignalNotifier;
-    FSignalNotifier = nullptr;
     FOwner.reset();
     FQt.reset();
 }
