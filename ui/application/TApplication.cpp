@@ -41,9 +41,13 @@ protected:
         return QWidget::event(e);
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::WindowStateChange && app_.MainForm() &&
-            watched == app_.MainForm()->Widget())
+        if (!app_.MainForm() || watched != app_.MainForm()->Widget())
+            return false;
+        if (e->type() == QEvent::WindowStateChange)
             app_.MainFormStateChanged();
+        else if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+            Desktop::Current().MainWindowActivated(*app_.MainForm()->Widget(), *this,
+                                                   e->type() == QEvent::WindowActivate);
         return false;
     }
 

@@ -156,17 +156,44 @@ void X11Desktop::PrepareMainWindow(QWidget& widget) {
         SkipTaskbar(c, static_cast<xcb_window_t>(window->winId()));
 }
 
-void X11Desktop::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
+void X11Desktop::MainWindowShown(QWidget& /*window*/, QWidget& /*owner*/) {}
+
+void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bool active) {
     xcb_connection_t* c = Connection();
-    QWindow* window = widget.windowHandle();
     QWindow* owner = ownerWidget.windowHandle();
-    if (!c || !window || !owner)
+    if (!c || !owner)
         return;
-    // Qt writes this only for dialogs and tools, and clears it when it maps a
-    // normal window, so it comes after showing.
-    const xcb_window_t ownerId = static_cast<xcb_window_t>(owner->winId());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
+
+    // The input field of WM_HINTS (flags first, input second).
+    const auto hintsCookie = xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, hintsCookie, nullptr)) {
+        std::vector<uint32_t> hints(9, 0);
+        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        const int count = std::min<int>(9, xcb_get_property_value_length(reply) / 4);
+        std::copy(data, data + count, hints.begin());
+        std::free(reply);
+        constexpr uint32_t InputHint = 1;
+        hints[0] |= InputHint;
+        hints[1] = active ? 0 : 1;
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
+                            9, hints.data());
+    }
+
+    // WM_TAKE_FOCUS in WM_PROTOCOLS: a window manager offers focus to a window that has it.
+    const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");
+    const xcb_atom_t takeFocus = Atom(c, "WM_TAKE_FOCUS");
+    const auto protocolsCookie = xcb_get_property(c, 0, id, protocols, XCB_ATOM_ATOM, 0, 32);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, protocolsCookie, nullptr)) {
+        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        std::vector<xcb_atom_t> atoms(data, data + xcb_get_property_value_length(reply) / 4);
+        std::free(reply);
+        atoms.erase(std::remove(atoms.begin(), atoms.end(), takeFocus), atoms.end());
+        if (!active)
+            atoms.push_back(takeFocus);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(atoms.size()), atoms.data());
+    }
     xcb_flush(c);
 }
 

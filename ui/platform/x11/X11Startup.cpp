@@ -168,8 +168,8 @@ void OnExit() {
         WriteLine(NoDisplayLine());
         break;
     case Startup::Phase::Running:
-        WriteLine(QStringLiteral("%1: Die Verbindung zur X-Anzeige ist abgebrochen.")
-                      .arg(ProgramName()));
+        WriteLine(
+            QStringLiteral("%1: Die Verbindung zur X-Anzeige ist abgebrochen.").arg(ProgramName()));
         break;
     case Startup::Phase::Done:
         break;
