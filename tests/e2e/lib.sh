@@ -216,6 +216,13 @@ prop_window() {
     printf '%d\n' "${out%%,*}"
 }
 
+# group_leader WINDOW: the leader of the window's group (WM_HINTS), as a decimal id.
+group_leader() {
+    local out
+    out=$(xprop -id "$1" WM_HINTS 2>/dev/null | grep -o 'group leader: 0x[0-9a-fA-F]*') || return 0
+    printf '%d\n' "${out##* }"
+}
+
 # window_name WINDOW: _NET_WM_NAME without its quotes.
 window_name() {
     local v

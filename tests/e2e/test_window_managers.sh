@@ -162,7 +162,14 @@ for row in "${desktops[@]}"; do
     panel=${row#*|}
     [[ $panel == own ]] && panel=
     note "$wm${panel:+ with $panel}"
-    if ! XSESSION_WM=$wm XSESSION_PANEL=$panel xsession_start "$WP_TMP/$wm"; then
+    # With many X servers on the machine a fresh one is now and then gone
+    # before its window manager connects; such a start is tried once more.
+    if ! XSESSION_WM=$wm XSESSION_PANEL=$panel xsession_start "$WP_TMP/$wm" && {
+        note "$wm: the session did not start; once more"
+        xsession_stop
+        export DISPLAY=$harness_display
+        ! XSESSION_WM=$wm XSESSION_PANEL=$panel xsession_start "$WP_TMP/$wm-again"
+    }; then
         fail "$wm: the desktop starts" "$wm${panel:+ and $panel} on an X server of their own" "see above"
         xsession_stop
         export DISPLAY=$harness_display

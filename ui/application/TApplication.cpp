@@ -158,6 +158,8 @@ void TApplication::FormCreated(TForm* form) {
 void TApplication::CreationFailed(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Anwendungsfehler"), message,
                     QMessageBox::Ok);
+    // The program now runs, with the box as its window.
+    Startup::Reached(Startup::Phase::Running);
     box.exec();
     FExitCode = 1;
     Terminate();

@@ -156,7 +156,50 @@ void X11Desktop::PrepareMainWindow(QWidget& widget) {
         SkipTaskbar(c, static_cast<xcb_window_t>(window->winId()));
 }
 
-void X11Desktop::MainWindowShown(QWidget& /*window*/, QWidget& /*owner*/) {}
+namespace {
+
+// WM_HINTS as nine words: flags, input, initial state, icon pixmap, icon
+// window, icon x and y, icon mask, window group.
+constexpr uint32_t InputHint = 1, WindowGroupHint = 64;
+
+// Changes a window's WM_HINTS, keeping what Qt wrote there.
+template <class Change> void EditHints(xcb_connection_t* c, xcb_window_t id, Change change) {
+    const auto cookie = xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return;
+    std::vector<uint32_t> hints(9, 0);
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    const int count = std::min<int>(9, xcb_get_property_value_length(reply) / 4);
+    std::copy(data, data + count, hints.begin());
+    std::free(reply);
+    change(hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                        hints.data());
+}
+
+void SetGroupLeader(xcb_connection_t* c, xcb_window_t id, xcb_window_t leader) {
+    EditHints(c, id, [leader](std::vector<uint32_t>& hints) {
+        hints[0] |= WindowGroupHint;
+        hints[8] = leader;
+    });
+}
+
+} // namespace
+
+void X11Desktop::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
+    xcb_connection_t* c = Connection();
+    QWindow* window = widget.windowHandle();
+    QWindow* owner = ownerWidget.windowHandle();
+    if (!c || !window || !owner)
+        return;
+    // The main window belongs to the owner: one group, the owner its leader.
+    // (Qt writes WM_HINTS when it maps a window, so this comes after showing.)
+    const xcb_window_t ownerId = static_cast<xcb_window_t>(owner->winId());
+    SetGroupLeader(c, ownerId, ownerId);
+    SetGroupLeader(c, static_cast<xcb_window_t>(window->winId()), ownerId);
+    xcb_flush(c);
+}
 
 void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bool active) {
     xcb_connection_t* c = Connection();
@@ -165,20 +208,10 @@ void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, 
         return;
     const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
 
-    // The input field of WM_HINTS (flags first, input second).
-    const auto hintsCookie = xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, hintsCookie, nullptr)) {
-        std::vector<uint32_t> hints(9, 0);
-        const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-        const int count = std::min<int>(9, xcb_get_property_value_length(reply) / 4);
-        std::copy(data, data + count, hints.begin());
-        std::free(reply);
-        constexpr uint32_t InputHint = 1;
+    EditHints(c, id, [active](std::vector<uint32_t>& hints) {
         hints[0] |= InputHint;
         hints[1] = active ? 0 : 1;
-        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32,
-                            9, hints.data());
-    }
+    });
 
     // WM_TAKE_FOCUS in WM_PROTOCOLS: a window manager offers focus to a window that has it.
     const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");

@@ -1,6 +1,7 @@
 // The X11 desktop: the application's owner window carries the taskbar entry
 // and the forms do not; the forms skip the taskbar; the owner has no frame,
-// no shape and offers only minimize and close. The main window is not
+// no shape and offers only minimize and close. The main window belongs to
+// the owner as a member of the window group the owner leads; it is not
 // transient for the owner: window managers take a transient window for a
 // dialog (no minimize, no maximize). While the main window is active the
 // owner takes no focus, so that a task switcher goes past it to the next
