@@ -10,8 +10,8 @@
 #include <X11/ICE/ICElib.h>
 #include <X11/SM/SMlib.h>
 
-#include <poll.h>
 #include <csignal>
+#include <poll.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -92,8 +92,7 @@ void OnGetProperties(SmsConn conn, SmPointer) {
     SmsReturnProperties(conn, 0, nullptr);
 }
 
-Status OnNewClient(SmsConn conn, SmPointer, unsigned long* mask, SmsCallbacks* callbacks,
-                   char**) {
+Status OnNewClient(SmsConn conn, SmPointer, unsigned long* mask, SmsCallbacks* callbacks, char**) {
     Client = conn;
     *mask = SmsRegisterClientProcMask | SmsInteractRequestProcMask | SmsInteractDoneProcMask |
             SmsSaveYourselfRequestProcMask | SmsSaveYourselfP2RequestProcMask |
