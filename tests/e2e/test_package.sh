@@ -196,9 +196,9 @@ main=$WP_WIN
 check_eq "the started process is the installed program" "$bindir/$EXECUTABLE" "$(readlink "/proc/$WP_PID/exe")"
 check_eq "the main window's _NET_WM_NAME" "$WP_TITLE" "$(window_name "$main")"
 
-owner=$(prop_window "$main" WM_TRANSIENT_FOR)
+owner=$(group_leader "$main")
 if [[ -n $owner && $owner != "$main" ]]; then
-    pass "the main window is WM_TRANSIENT_FOR a separate owner window"
+    pass "the main window's group is led by a separate owner window"
     check_eq "the owner window's _NET_WM_NAME" Wertparameter "$(window_name "$owner")"
     check_icon "the owner window" "$owner" "$MAINICON"
     # Desktops tie the taskbar entry to the desktop entry through WM_CLASS.
@@ -207,8 +207,8 @@ if [[ -n $owner && $owner != "$main" ]]; then
     check_eq "the owner window's WM_CLASS is the entry's StartupWMClass" \
         "\"$(desktop_key StartupWMClass)\"" "$wm_class"
 else
-    fail "the main window is WM_TRANSIENT_FOR a separate owner window" \
-        "WM_TRANSIENT_FOR naming another window" "${owner:-no WM_TRANSIENT_FOR}"
+    fail "the main window's group is led by a separate owner window" \
+        "a group leader in WM_HINTS naming another window" "${owner:-no group leader}"
 fi
 
 key c

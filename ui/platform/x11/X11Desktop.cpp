@@ -227,6 +227,20 @@ void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, 
         xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
                             static_cast<uint32_t>(atoms.size()), atoms.data());
     }
+
+    // Switchers that list only windows a pager would show (xfwm4's) pass it by too.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = Atom(c, "_NET_WM_STATE");
+    message.data.data32[0] = active ? 1 : 0; // add, remove
+    message.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    message.data.data32[3] = 1; // from an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
     xcb_flush(c);
 }
 

@@ -4,8 +4,9 @@
 // the owner as a member of the window group the owner leads; it is not
 // transient for the owner: window managers take a transient window for a
 // dialog (no minimize, no maximize). While the main window is active the
-// owner takes no focus, so that a task switcher goes past it to the next
-// window; otherwise it does, and hands its activation on to the main window.
+// owner takes no focus and skips the pager, so that a task switcher goes past
+// it to the next window; otherwise it takes focus, and hands its activation
+// on to the main window.
 // A form's frame comes from the window manager's _NET_FRAME_EXTENTS.
 #pragma once
 
