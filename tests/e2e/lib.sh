@@ -223,6 +223,18 @@ group_leader() {
     printf '%d\n' "${out##* }"
 }
 
+# owner_of WINDOW: the managed window that leads WINDOW's group. The program
+# names it just after mapping its windows, so this waits for it a while.
+owner_of() {
+    wait_until "$WP_WAIT" _led_by_managed "$1"
+    group_leader "$1"
+}
+_led_by_managed() {
+    local leader
+    leader=$(group_leader "$1")
+    [[ -n $leader ]] && client_list | grep -qx "$leader"
+}
+
 # window_name WINDOW: _NET_WM_NAME without its quotes.
 window_name() {
     local v

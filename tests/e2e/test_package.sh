@@ -196,7 +196,7 @@ main=$WP_WIN
 check_eq "the started process is the installed program" "$bindir/$EXECUTABLE" "$(readlink "/proc/$WP_PID/exe")"
 check_eq "the main window's _NET_WM_NAME" "$WP_TITLE" "$(window_name "$main")"
 
-owner=$(group_leader "$main")
+owner=$(owner_of "$main")
 if [[ -n $owner && $owner != "$main" ]]; then
     pass "the main window's group is led by a separate owner window"
     check_eq "the owner window's _NET_WM_NAME" Wertparameter "$(window_name "$owner")"

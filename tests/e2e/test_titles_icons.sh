@@ -62,7 +62,7 @@ for row in "${cases[@]}"; do
     if [[ -z $name ]]; then start_program; else start_program "$name" "$folder"; fi
     wait_window "^$WP_TITLE"
     main=$WP_WIN
-    owner=$(group_leader "$main")
+    owner=$(owner_of "$main")
 
     # The main window's own properties do not depend on the name.
     if [[ -z $name ]]; then
