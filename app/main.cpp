@@ -17,7 +17,9 @@ void GuardEarly(int, char**, char**) {
 
 int main() {
     Application->Initialize(
-        {QStringLiteral("Wertparameter"), QStringLiteral(":/res/mainicon.xpm")});
+        {QStringLiteral("Wertparameter"), QStringLiteral(":/res/mainicon.xpm"),
+         QStringLiteral(
+             "Lernprogramm zur Übergabe eines Zeichens an eine Prozedur als Wertparameter")});
     Application->CreateForm(Form1);
     Application->Run();
     return Application->ExitCode();

@@ -2,30 +2,31 @@
 # again, close with C. Read back from the screen: the field's pixels.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-BUTTON_FACE="192,192,192"
 WHITE="255,255,255"
 
 # The field's inside, clear of its sunken edge.
 field_inside() { control_rect "$WP_WIN" Edit1 4; }
 
-# field_state: "<background> <share>% <ink>" of the field's inside now, where
-# ink counts the dark pixels of a character.
+# field_state: "<background> <share>% <ink> <black>" of the field's inside
+# now, where ink counts the pixels of a character (all clearly darker than
+# the window colour) and black those darker than the disabled text colour.
 field_state() {
     local file x y w h
     file=$(screenshot field)
     read -r x y w h < <(field_inside)
-    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" 160)"
+    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" 224)" \
+        "$(count_dark "$file" "$x" "$y" "$w" "$h" 100)"
 }
 
 # field_is STATE: the field is "empty-enabled" (white, no ink) or
-# "letter-disabled" (button face, with the dark pixels of a letter).
+# "letter-disabled" (still white, with the grey pixels of a letter).
 field_is() {
-    local colour share ink
-    read -r colour share ink < <(field_state)
+    local colour share ink black
+    read -r colour share ink black < <(field_state)
     share=${share%\%}
     case $1 in
     empty-enabled) [[ $colour == "$WHITE" && $share == 100 && $ink == 0 ]] ;;
-    letter-disabled) [[ $colour == "$BUTTON_FACE" && $share -ge 80 && $ink -ge 10 ]] ;;
+    letter-disabled) [[ $colour == "$WHITE" && $share -ge 80 && $ink -ge 10 && $black == 0 ]] ;;
     esac
 }
 
@@ -33,15 +34,15 @@ field_is() {
 check_field() {
     local want
     case $2 in
-    empty-enabled) want="white ($WHITE) 100% and no dark pixels" ;;
-    letter-disabled) want="button face ($BUTTON_FACE) at least 80% and at least 10 dark pixels" ;;
+    empty-enabled) want="white ($WHITE) 100% and no ink" ;;
+    letter-disabled) want="white ($WHITE) at least 80%, at least 10 ink pixels, none black (grey text)" ;;
     esac
     if wait_until "$WP_WAIT" field_is "$2"; then
         pass "$1"
     else
-        local colour share ink
-        read -r colour share ink < <(field_state)
-        fail "$1" "$want" "$colour $share and $ink dark pixels"
+        local colour share ink black
+        read -r colour share ink black < <(field_state)
+        fail "$1" "$want" "$colour $share, $ink ink pixels, $black of them black"
     fi
 }
 
@@ -65,7 +66,7 @@ done
 note "2: click into the field and type K"
 click_control "$WP_WIN" Edit1
 key K
-check_field "after K the field shows a letter and is disabled (button face)" letter-disabled
+check_field "after K the field shows a letter and is disabled (white, grey letter)" letter-disabled
 settle "$WP_WIN"
 save_field before-cipher
 
@@ -86,7 +87,7 @@ check_field "after Escape the field is empty and enabled again (white)" empty-en
 note "again: click into the field and type Q"
 click_control "$WP_WIN" Edit1
 key Q
-check_field "after Q the field shows a letter and is disabled (button face)" letter-disabled
+check_field "after Q the field shows a letter and is disabled (white, grey letter)" letter-disabled
 settle "$WP_WIN"
 save_field after-q
 check_ge "the field shows Q, not the K of before (pixels differ)" 10 \
