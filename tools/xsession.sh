@@ -11,6 +11,7 @@ XSESSION_XVFB_PID=
 XSESSION_WM_PID=
 XSESSION_PANEL_PID=
 XSESSION_BUS_PID=
+XSESSION_BUS_ADDRESS=
 
 # xsession_poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
 xsession_poll() {
@@ -76,21 +77,31 @@ _xsession_panel_ready() {
         [[ -n $(xdotool search --classname '^tint2$' 2>/dev/null) ]]
 }
 
+# _xsession_bus DIR: a session bus for the window manager alone (mutter and
+# xfwm4 want one); nothing else in the session uses it.
+_xsession_bus() {
+    XSESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+        3>"$1/bus.pid") || return 1
+    XSESSION_BUS_PID=$(<"$1/bus.pid")
+}
+
 # _xsession_start_wm DIR: starts the window manager chosen, its settings and log in DIR.
 _xsession_start_wm() {
     local dir=$1
     case $XSESSION_WM in
     openbox) openbox --sm-disable >"$dir/wm.log" 2>&1 & ;;
-    xfwm4) xfwm4 --compositor=off --sm-client-disable >"$dir/wm.log" 2>&1 & ;;
+    xfwm4)
+        # xfwm4 ends at once without its settings daemon, which the bus starts.
+        _xsession_bus "$dir" || return 1
+        DBUS_SESSION_BUS_ADDRESS=$XSESSION_BUS_ADDRESS xfwm4 --compositor=off --sm-client-disable \
+            >"$dir/wm.log" 2>&1 &
+        ;;
     fluxbox) fluxbox -no-slit >"$dir/wm.log" 2>&1 & ;;
     icewm) icewm >"$dir/wm.log" 2>&1 & ;;
     mutter)
-        # mutter wants a session bus of its own; nothing else in the session uses it.
-        local address
-        address=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 3>"$dir/bus.pid") ||
-            return 1
-        XSESSION_BUS_PID=$(<"$dir/bus.pid")
-        DBUS_SESSION_BUS_ADDRESS=$address mutter --x11 --replace --sm-disable >"$dir/wm.log" 2>&1 &
+        _xsession_bus "$dir" || return 1
+        DBUS_SESSION_BUS_ADDRESS=$XSESSION_BUS_ADDRESS mutter --x11 --replace --sm-disable \
+            >"$dir/wm.log" 2>&1 &
         ;;
     *)
         echo "xsession: no such window manager: $XSESSION_WM" >&2
