@@ -29,9 +29,29 @@ check_silent() {
     check_eq "$1: nothing is printed" "" "$text"
 }
 
+# window_shows WHAT: the program's window appears; when it does not (the
+# program ended or hangs), that is one failed check, the program is ended
+# and the script goes on with the next case.
+window_shows() {
+    _window_or_end() { ! program_running || xdotool search --all --onlyvisible --pid "$WP_PID" \
+        --name "^$WP_TITLE" >/dev/null 2>&1; }
+    wait_until "$WP_WAIT" _window_or_end
+    if program_running && xdotool search --all --onlyvisible --pid "$WP_PID" --name "^$WP_TITLE" \
+        >/dev/null 2>&1; then
+        wait_window "^$WP_TITLE"
+        return 0
+    fi
+    local saw="no window after $WP_WAIT s"
+    program_running || saw="the program ended first"
+    wait_exit 1
+    [[ $WP_STATUS != running ]] && saw+=", exit code $WP_STATUS"
+    fail "$1: the window shows" "a window titled \"$WP_TITLE\"" "$saw"
+    return 1
+}
+
 # use_and_close WHAT: the window shows where it belongs, c closes it, exit code 0.
 use_and_close() {
-    wait_window "^$WP_TITLE"
+    window_shows "$1" || return 0
     check_eq "$1: the window's outer frame stands at 313,144 sized 614x440" "313 144 614 440" \
         "$(outer_geometry "$WP_WIN")"
     key c
@@ -136,7 +156,12 @@ listening_sockets() {
 
 note "QT_QPA_PLATFORM=vnc"
 start_env "$WP_TMP/vnc.log" QT_QPA_PLATFORM=vnc "$WP_PROGRAM"
-wait_window "^$WP_TITLE"
+# (on the VNC platform no window shows on the X display: the port is looked for while waiting)
+_started_somewhere() {
+    [[ -n $(listening_sockets "$WP_PID") ]] || ! program_running ||
+        xdotool search --all --onlyvisible --pid "$WP_PID" --name "^$WP_TITLE" >/dev/null 2>&1
+}
+wait_until "$WP_WAIT" _started_somewhere
 check_eq "with QT_QPA_PLATFORM=vnc: the program listens on no TCP port" "" \
     "$(listening_sockets "$WP_PID" | tr '\n' ' ')"
 use_and_close "with QT_QPA_PLATFORM=vnc"
