@@ -96,7 +96,13 @@ _xsession_start_wm() {
         DBUS_SESSION_BUS_ADDRESS=$XSESSION_BUS_ADDRESS xfwm4 --compositor=off --sm-client-disable \
             >"$dir/wm.log" 2>&1 &
         ;;
-    fluxbox) fluxbox -no-slit >"$dir/wm.log" 2>&1 & ;;
+    fluxbox)
+        # No wallpaper: without an image viewer fluxbox says so in a window
+        # of its own, which takes the focus whenever it comes up.
+        printf 'background: none\n' >"$dir/fluxbox-overlay"
+        printf 'session.styleOverlay: %s\n' "$dir/fluxbox-overlay" >"$dir/fluxbox-init"
+        fluxbox -no-slit -rc "$dir/fluxbox-init" >"$dir/wm.log" 2>&1 &
+        ;;
     icewm) icewm >"$dir/wm.log" 2>&1 & ;;
     mutter)
         _xsession_bus "$dir" || return 1

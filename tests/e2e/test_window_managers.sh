@@ -175,6 +175,8 @@ for row in "${desktops[@]}"; do
         export DISPLAY=$harness_display
         continue
     fi
+    # (ended with the script, should it stop early)
+    WP_PIDS+=("$XSESSION_PANEL_PID" "$XSESSION_WM_PID" "$XSESSION_XVFB_PID")
     desktop_rows "$wm"
     xsession_stop
     export DISPLAY=$harness_display
