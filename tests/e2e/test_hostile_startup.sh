@@ -150,8 +150,8 @@ listening_sockets() {
     [[ -n $inodes ]] || return 0
     awk -v list="$(echo "$inodes" | tr '\n' ' ')" '
         BEGIN {n = split(list, a, " "); for (i = 1; i <= n; i++) mine[a[i]] = 1}
-        FNR > 1 && $4 == "0A" && ($10 in mine) {split($2, p, ":"); print strtonum("0x" p[2])}' \
-        /proc/net/tcp /proc/net/tcp6 2>/dev/null
+        FNR > 1 && $4 == "0A" && ($10 in mine) {n = split($2, p, ":"); print p[n]}' \
+        /proc/net/tcp /proc/net/tcp6 2>/dev/null | while read -r hex; do echo $((16#$hex)); done
 }
 
 note "QT_QPA_PLATFORM=vnc"
@@ -167,8 +167,28 @@ check_eq "with QT_QPA_PLATFORM=vnc: the program listens on no TCP port" "" \
 use_and_close "with QT_QPA_PLATFORM=vnc"
 check_silent "with QT_QPA_PLATFORM=vnc" "$WP_TMP/vnc.log"
 
+# window_picture NAME: the window's inside, as drawn, into NAME.png in the test's folder.
+window_picture() {
+    local x y w h
+    read -r x y w h < <(client_geometry "$WP_WIN")
+    import -window root -crop "$(geometry "$x" "$y" "$w" "$h")" +repage "$WP_TMP/$1.png"
+}
+
 note "QT_FONT_DPI=192 (the density stays the desktop's, 96)"
+start_env "$WP_TMP/plain.log" "$WP_PROGRAM"
+if window_shows "a start as usual"; then
+    window_picture plain
+    key c
+    wait_exit
+fi
 start_env "$WP_TMP/fontdpi.log" QT_FONT_DPI=192 "$WP_PROGRAM"
+if window_shows "with QT_FONT_DPI=192"; then
+    window_picture fontdpi
+    # (pictures of different sizes would not compare at all: compare's own words then)
+    differing=$(compare -metric AE "$WP_TMP/plain.png" "$WP_TMP/fontdpi.png" null: 2>&1)
+    check_eq "with QT_FONT_DPI=192: the window is drawn as in a start as usual (pixels differing)" 0 \
+        "$differing"
+fi
 use_and_close "with QT_FONT_DPI=192"
 
 note "Qt's logging turned on by variables"
@@ -193,13 +213,15 @@ exec {never}<>"$WP_TMP/never"
 pause() { read -r -t "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))" -u "$never"; }
 
 # Every try must end with 0; a try that hangs is killed and counted. The
-# handlers are in place before any library starts; what comes earlier, the
-# system's loader mapping Qt's libraries, is beyond the program.
+# program is started straight from this shell, so the time counts from its
+# own start (env(1) in between would take some milliseconds of its own).
 for delay in 5 10 20; do
     codes=()
     took=()
     for ((try = 0; try < 20; try++)); do
-        start_env "$WP_TMP/early-sigterm.log" "$WP_PROGRAM"
+        "$WP_PROGRAM" </dev/null >"$WP_TMP/early-sigterm.log.out" 2>"$WP_TMP/early-sigterm.log" &
+        WP_PID=$!
+        WP_PIDS+=("$WP_PID")
         started=${EPOCHREALTIME//[.,]/}
         pause "$delay"
         kill -TERM "$WP_PID" 2>/dev/null
