@@ -13,7 +13,8 @@ class QObject;
 namespace Startup {
 
 // From here on a termination signal is only noted, never the end of the
-// process. It uses nothing but the C library, so the program can call it
+// process; one that the executable held back while it loaded the program
+// arrives now. It uses nothing but the C library, so the program can call it
 // before any other library has started; Prepare calls it too.
 void GuardSignals();
 

@@ -43,16 +43,23 @@ void OnTerminationSignal(int) {
 }
 
 void InstallTerminationHandlers() {
-    if (SignalPipe[0] >= 0 || ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    sigset_t termination;
+    sigemptyset(&termination);
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
-    // A stream whose reader has gone gives an error to the write, not the end of the process.
-    std::signal(SIGPIPE, SIG_IGN);
+        sigaddset(&termination, signal);
+    if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
+        struct sigaction action {};
+        action.sa_handler = OnTerminationSignal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_RESTART;
+        for (int signal : {SIGTERM, SIGINT, SIGHUP})
+            sigaction(signal, &action, nullptr);
+        // A stream whose reader has gone gives an error to the write, not the end of the process.
+        std::signal(SIGPIPE, SIG_IGN);
+    }
+    // The executable holds the signals back until here (app/loader.cpp): one
+    // that came meanwhile arrives now, at its handler.
+    sigprocmask(SIG_UNBLOCK, &termination, nullptr);
 }
 
 // A closed standard stream would be the number of the next file opened, the
