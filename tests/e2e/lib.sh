@@ -101,11 +101,20 @@ die() {
     exit 1
 }
 
+# _wp_child PID: the process is a child of this script (an id of one that
+# ended long ago may be another program's by now).
+_wp_child() {
+    local stat state ppid
+    stat=$(<"/proc/$1/stat") 2>/dev/null || return 1
+    read -r state ppid _ <<<"${stat##*) }"
+    [[ $ppid == "$$" ]]
+}
+
 _wp_on_exit() {
     local status=$?
     local pid
     for pid in "${WP_PIDS[@]}"; do
-        xsession_alive "$pid" && xsession_end "$pid"
+        xsession_alive "$pid" && _wp_child "$pid" && xsession_end "$pid"
     done
     ((WP_KNOWN)) && printf '# %d known failures, listed in tests/e2e/known-failures\n' "$WP_KNOWN"
     printf '%d passed, %d failed\n' "$WP_PASSED" "$WP_FAILED"

@@ -157,6 +157,16 @@ desktop_rows() {
     done
 }
 
+# A session still up when the script stops early is ended with it (by the
+# process ids of this session alone: those of ended ones may be another's now).
+_desktops_on_exit() {
+    local status=$?
+    xsession_stop
+    (exit "$status")
+    _wp_on_exit
+}
+trap _desktops_on_exit EXIT
+
 for row in "${desktops[@]}"; do
     wm=${row%%|*}
     panel=${row#*|}
@@ -175,8 +185,6 @@ for row in "${desktops[@]}"; do
         export DISPLAY=$harness_display
         continue
     fi
-    # (ended with the script, should it stop early)
-    WP_PIDS+=("$XSESSION_PANEL_PID" "$XSESSION_WM_PID" "$XSESSION_XVFB_PID")
     desktop_rows "$wm"
     xsession_stop
     export DISPLAY=$harness_display
