@@ -264,6 +264,11 @@ use_and_close "with stderr a pipe without a reader"
 # ------------------------------------------------------------ no session bus
 
 note "no session bus, no runtime folder, an empty home and temporary folder"
+# On an X server of its own: a bus that the bus library started for a program
+# of an earlier case would be found through the display, and none started anew.
+harness_display=$DISPLAY
+xsession_start "$WP_TMP/nobus-session" ||
+    die "without a session bus: an X server of its own starts" "Xvfb and openbox" "see above"
 mark="wp-no-bus-$$-$RANDOM"
 mkdir -p "$WP_TMP/nobus/home" "$WP_TMP/nobus/tmp"
 start_env "$WP_TMP/nobus.log" -u DBUS_SESSION_BUS_ADDRESS -u XDG_RUNTIME_DIR -u XDG_CONFIG_HOME \
@@ -279,3 +284,5 @@ done
 check_eq "without a session bus: no process it started outlives it" "" "${left[*]}"
 check_eq "without a session bus: nothing is written to its home or temporary folder" "" \
     "$(cd "$WP_TMP/nobus" && find home tmp -mindepth 1 | tr '\n' ' ')"
+xsession_stop
+export DISPLAY=$harness_display
