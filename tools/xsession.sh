@@ -1,10 +1,17 @@
 # A private X session for the program where there is no desktop: an Xvfb that
-# picks a free display number itself, and openbox managing it. Sourced by the
+# picks a free display number itself, and a window manager managing it
+# (openbox unless XSESSION_WM names another: xfwm4, fluxbox, icewm or mutter),
+# with tint2 as the taskbar when XSESSION_PANEL=tint2. Sourced by the
 # end-to-end harness and by tools/run; every wait is bounded.
 
 XSESSION_WAIT=${XSESSION_WAIT:-20}
+XSESSION_WM=${XSESSION_WM:-openbox}
+XSESSION_PANEL=${XSESSION_PANEL:-}
 XSESSION_XVFB_PID=
 XSESSION_WM_PID=
+XSESSION_PANEL_PID=
+XSESSION_BUS_PID=
+XSESSION_BUS_ADDRESS=
 
 # xsession_poll SECONDS COMMAND...: runs COMMAND every 50 ms until it succeeds.
 xsession_poll() {
@@ -51,15 +58,66 @@ _xsession_display_written() {
     [[ -s $1 ]] && [[ $(<"$1") == *[0-9]* ]]
 }
 
+# The name each window manager gives itself in _NET_WM_NAME, as a pattern.
+declare -A XSESSION_WM_NAME=([openbox]='"Openbox"' [xfwm4]='"Xfwm4"' [fluxbox]='"Fluxbox"'
+    [icewm]='"IceWM '* [mutter]='"Mutter"')
+
 _xsession_wm_ready() {
     local check name
     check=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null) || return 1
     [[ $check == *"window id # "* ]] || return 1
-    name=$(xprop -id "${check##* }" -notype _NET_WM_NAME 2>/dev/null) || return 1
-    [[ $name == *'"Openbox"'* ]]
+    check=${check##*window id # }
+    name=$(xprop -id "${check%%,*}" -notype _NET_WM_NAME 2>/dev/null) || return 1
+    # shellcheck disable=SC2053
+    [[ ${name#*= } == ${XSESSION_WM_NAME[$XSESSION_WM]} ]]
 }
 
-# _xsession_wm_settled: openbox has taken over the display, or has ended.
+_xsession_panel_ready() {
+    xprop -root -notype _NET_CLIENT_LIST 2>/dev/null | grep -q "window id" &&
+        [[ -n $(xdotool search --classname '^tint2$' 2>/dev/null) ]]
+}
+
+# _xsession_bus DIR: a session bus for the window manager alone (mutter and
+# xfwm4 want one); nothing else in the session uses it.
+_xsession_bus() {
+    XSESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
+        3>"$1/bus.pid") || return 1
+    XSESSION_BUS_PID=$(<"$1/bus.pid")
+}
+
+# _xsession_start_wm DIR: starts the window manager chosen, its settings and log in DIR.
+_xsession_start_wm() {
+    local dir=$1
+    case $XSESSION_WM in
+    openbox) openbox --sm-disable >"$dir/wm.log" 2>&1 & ;;
+    xfwm4)
+        # xfwm4 ends at once without its settings daemon, which the bus starts.
+        _xsession_bus "$dir" || return 1
+        DBUS_SESSION_BUS_ADDRESS=$XSESSION_BUS_ADDRESS xfwm4 --compositor=off --sm-client-disable \
+            >"$dir/wm.log" 2>&1 &
+        ;;
+    fluxbox)
+        # No wallpaper: without an image viewer fluxbox says so in a window
+        # of its own, which takes the focus whenever it comes up.
+        printf 'background: none\n' >"$dir/fluxbox-overlay"
+        printf 'session.styleOverlay: %s\n' "$dir/fluxbox-overlay" >"$dir/fluxbox-init"
+        fluxbox -no-slit -rc "$dir/fluxbox-init" >"$dir/wm.log" 2>&1 &
+        ;;
+    icewm) icewm >"$dir/wm.log" 2>&1 & ;;
+    mutter)
+        _xsession_bus "$dir" || return 1
+        DBUS_SESSION_BUS_ADDRESS=$XSESSION_BUS_ADDRESS mutter --x11 --replace --sm-disable \
+            >"$dir/wm.log" 2>&1 &
+        ;;
+    *)
+        echo "xsession: no such window manager: $XSESSION_WM" >&2
+        return 1
+        ;;
+    esac
+    XSESSION_WM_PID=$!
+}
+
+# _xsession_wm_settled: the window manager has taken over the display, or has ended.
 _xsession_wm_settled() {
     _xsession_wm_ready || xsession_gone "$XSESSION_WM_PID"
 }
@@ -100,23 +158,36 @@ xsession_start() {
         return 1
     fi
 
-    openbox --sm-disable >"$dir/openbox.log" 2>&1 &
-    XSESSION_WM_PID=$!
-    # (an openbox that cannot open the display ends at once: no need to wait then)
+    _xsession_start_wm "$dir" || return 1
+    # (a window manager that cannot open the display ends at once: no need to wait then)
     xsession_poll "$XSESSION_WAIT" _xsession_wm_settled
     if ! _xsession_wm_ready; then
         local how="within ${XSESSION_WAIT} s"
         xsession_gone "$XSESSION_WM_PID" && how="and ended"
-        echo "xsession: openbox did not take over $DISPLAY $how; its log:" >&2
-        cat "$dir/openbox.log" >&2
+        echo "xsession: $XSESSION_WM did not take over $DISPLAY $how; its log:" >&2
+        cat "$dir/wm.log" >&2
         return 1
+    fi
+    if [[ $XSESSION_PANEL == tint2 ]]; then
+        tint2 >"$dir/tint2.log" 2>&1 &
+        XSESSION_PANEL_PID=$!
+        if ! xsession_poll "$XSESSION_WAIT" _xsession_panel_ready; then
+            echo "xsession: tint2 did not show within ${XSESSION_WAIT} s; its log:" >&2
+            cat "$dir/tint2.log" >&2
+            return 1
+        fi
     fi
 }
 
-# xsession_stop: ends the window manager, then the server.
+# xsession_stop: ends the taskbar and the window manager, then the server.
 xsession_stop() {
+    xsession_end "$XSESSION_PANEL_PID"
     xsession_end "$XSESSION_WM_PID"
     xsession_end "$XSESSION_XVFB_PID"
+    # The bus is not a child of this shell: it is only asked to end.
+    [[ -n $XSESSION_BUS_PID ]] && kill -TERM "$XSESSION_BUS_PID" 2>/dev/null
+    XSESSION_PANEL_PID=
     XSESSION_WM_PID=
     XSESSION_XVFB_PID=
+    XSESSION_BUS_PID=
 }

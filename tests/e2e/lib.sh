@@ -101,11 +101,20 @@ die() {
     exit 1
 }
 
+# _wp_child PID: the process is a child of this script (an id of one that
+# ended long ago may be another program's by now).
+_wp_child() {
+    local stat state ppid
+    stat=$(<"/proc/$1/stat") 2>/dev/null || return 1
+    read -r state ppid _ <<<"${stat##*) }"
+    [[ $ppid == "$$" ]]
+}
+
 _wp_on_exit() {
     local status=$?
     local pid
     for pid in "${WP_PIDS[@]}"; do
-        xsession_alive "$pid" && xsession_end "$pid"
+        xsession_alive "$pid" && _wp_child "$pid" && xsession_end "$pid"
     done
     ((WP_KNOWN)) && printf '# %d known failures, listed in tests/e2e/known-failures\n' "$WP_KNOWN"
     printf '%d passed, %d failed\n' "$WP_PASSED" "$WP_FAILED"
@@ -217,6 +226,25 @@ prop_window() {
     [[ $out == *"window id # "* ]] || return 0
     out=${out##*window id # }
     printf '%d\n' "${out%%,*}"
+}
+
+# group_leader WINDOW: the leader of the window's group (WM_HINTS), as a decimal id.
+group_leader() {
+    local out
+    out=$(xprop -id "$1" WM_HINTS 2>/dev/null | grep -o 'group leader: 0x[0-9a-fA-F]*') || return 0
+    printf '%d\n' "${out##* }"
+}
+
+# owner_of WINDOW: the managed window that leads WINDOW's group. The program
+# names it just after mapping its windows, so this waits for it a while.
+owner_of() {
+    wait_until "$WP_WAIT" _led_by_managed "$1"
+    group_leader "$1"
+}
+_led_by_managed() {
+    local leader
+    leader=$(group_leader "$1")
+    [[ -n $leader ]] && client_list | grep -qx "$leader"
 }
 
 # window_name WINDOW: _NET_WM_NAME without its quotes.

@@ -31,8 +31,11 @@ a11y_bus_up() {
 wait_until "$WP_WAIT" a11y_bus_up ||
     die "the accessibility bus is up" "org.a11y.Bus on the session bus" "$(cat "$WP_TMP/at-spi-bus-launcher.log")"
 
-# As with a screen reader running: Qt's bridge on, whatever the desktop's settings say.
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+# As a desktop does when its screen reader is on: the bus says accessibility
+# is wanted. (A variable of Qt's would not do: the program reads none.)
+dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties.Set string:org.a11y.Status string:IsEnabled variant:boolean:true \
+    >/dev/null 2>&1 || die "accessibility is switched on" "org.a11y.Status.IsEnabled set" "refused"
 start_program
 wait_window "^$WP_TITLE"
 

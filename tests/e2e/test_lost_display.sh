@@ -1,12 +1,13 @@
 # The X server goes away under the running program: the program must end by
 # itself within a bounded time, with a clear word on stderr, not hang. Qt's
-# xcb platform plugin decides how: it reports "The X11 connection broke" and
-# calls exit(1), so the exit code is 1. The script brings up an X server of
-# its own for this and kills it, so the harness's own server is left alone.
+# xcb platform plugin decides how: it calls exit(1), so the exit code is 1;
+# the program says in German on stderr that the connection broke. The script
+# brings up an X server of its own for this and kills it, so the harness's own
+# server is left alone.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# Qt's message and exit code for a connection that broke.
-EXPECTED_MESSAGE="The X11 connection broke"
+# The program's line and the exit code for a connection that broke.
+EXPECTED_MESSAGE="Die Verbindung zur X-Anzeige ist abgebrochen"
 EXPECTED_CODE=1
 # The program ends this long after the server has gone, at most.
 END_WITHIN=10

@@ -61,12 +61,14 @@ for dep in fonts-liberation2 libc6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1
     fi
 done
 
-# What the package holds: the program, its manual page, its desktop entry,
+# What the package holds: the program (its executable and the module that
+# this loads, in a folder of its own), its manual page, its desktop entry,
 # metainfo and icons, its copyright and changelog, the one lintian override.
 ICON_SIZES="16 24 32 48 64 128 256"
 expected_files=$( (
     printf '%s\n' \
         "./usr/bin/$EXECUTABLE" \
+        "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -dumpmachine)/wertparameter/wertparameter.so" \
         "./usr/share/applications/$WP_APP_ID.desktop" \
         "./usr/share/doc/$package/changelog.Debian.gz" \
         "./usr/share/doc/$package/copyright" \
@@ -130,6 +132,10 @@ else
     root="$WP_TMP/root"
     note "not installing as root: unpacking the package into $root"
     dpkg-deb -x "$WP_DEB" "$root" || die "dpkg-deb unpacks the package" "$root/usr" "dpkg-deb failed"
+    # The executable loads the program from where the package installs it, and from nowhere else.
+    module="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -dumpmachine)/wertparameter/wertparameter.so"
+    [[ -r $module ]] || fail "the unpacked executable finds the program's module" "$module" \
+        "missing: not being root, the test cannot install the package, and unpacked elsewhere its executable does not run"
     remove_package() { :; }
 fi
 # Removed again however the script ends, before lib.sh's own summary.
@@ -335,9 +341,9 @@ main=$WP_WIN
 check_eq "the started process is the installed program" "$bindir/$EXECUTABLE" "$(readlink "/proc/$WP_PID/exe")"
 check_eq "the main window's _NET_WM_NAME" "$WP_TITLE" "$(window_name "$main")"
 
-owner=$(prop_window "$main" WM_TRANSIENT_FOR)
+owner=$(owner_of "$main")
 if [[ -n $owner && $owner != "$main" ]]; then
-    pass "the main window is WM_TRANSIENT_FOR a separate owner window"
+    pass "the main window's group is led by a separate owner window"
     check_eq "the owner window's _NET_WM_NAME" Wertparameter "$(window_name "$owner")"
     check_icon "the owner window" "$owner" "$MAINICON"
     # Desktops tie the taskbar entry to the desktop entry through WM_CLASS.
@@ -346,8 +352,8 @@ if [[ -n $owner && $owner != "$main" ]]; then
     check_eq "the owner window's WM_CLASS is the entry's StartupWMClass" \
         "\"$(desktop_key StartupWMClass)\"" "$wm_class"
 else
-    fail "the main window is WM_TRANSIENT_FOR a separate owner window" \
-        "WM_TRANSIENT_FOR naming another window" "${owner:-no WM_TRANSIENT_FOR}"
+    fail "the main window's group is led by a separate owner window" \
+        "a group leader in WM_HINTS naming another window" "${owner:-no group leader}"
 fi
 
 key c

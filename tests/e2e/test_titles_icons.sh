@@ -37,7 +37,7 @@ owner_checks() {
         local check
         for check in "'s _NET_WM_NAME is \"$title\"" "'s WM_NAME is \"$title\"" " has a 32x32 _NET_WM_ICON" "'s icon is mainicon.xpm" \
             " is managed by the window manager" " is not skip-taskbar" " is the one taskbar entry"; do
-            fail "$label: the owner window$check" "an owner window" "none (no WM_TRANSIENT_FOR)"
+            fail "$label: the owner window$check" "an owner window" "none (no group leader)"
         done
         return
     fi
@@ -67,7 +67,7 @@ for row in "${cases[@]}"; do
     if [[ -z $name ]]; then start_program; else start_program "$name" "$folder"; fi
     wait_window "^$WP_TITLE"
     main=$WP_WIN
-    owner=$(prop_window "$main" WM_TRANSIENT_FOR)
+    owner=$(owner_of "$main")
 
     # The main window's own properties do not depend on the name.
     if [[ -z $name ]]; then
@@ -81,10 +81,10 @@ for row in "${cases[@]}"; do
         fi
     fi
     if [[ -n $owner && $owner != "$main" ]]; then
-        pass "$label: the main window is WM_TRANSIENT_FOR a separate owner window"
+        pass "$label: the main window's group is led by a separate owner window"
     else
-        fail "$label: the main window is WM_TRANSIENT_FOR a separate owner window" \
-            "WM_TRANSIENT_FOR naming another window" "${owner:-no WM_TRANSIENT_FOR}"
+        fail "$label: the main window's group is led by a separate owner window" \
+            "a group leader in WM_HINTS naming another window" "${owner:-no group leader}"
         owner=
     fi
     owner_checks "$label" "$title" "$owner"

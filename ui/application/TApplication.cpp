@@ -5,18 +5,15 @@
 #include "ui/core/Graphics.h"
 #include "ui/keyboard/KeyRouter.h"
 #include "ui/platform/Desktop.h"
+#include "ui/platform/Startup.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QScreen>
-#include <QSocketNotifier>
+#include <QSessionManager>
 #include <QWindow>
-
-#include <csignal>
-#include <fcntl.h>
-#include <unistd.h>
 
 // The application's owner window: the taskbar entry and its menu belong to it.
 class OwnerWindow final : public QWidget {
@@ -45,9 +42,13 @@ protected:
         return QWidget::event(e);
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::WindowStateChange && app_.MainForm() &&
-            watched == app_.MainForm()->Widget())
+        if (!app_.MainForm() || watched != app_.MainForm()->Widget())
+            return false;
+        if (e->type() == QEvent::WindowStateChange)
             app_.MainFormStateChanged();
+        else if (e->type() == QEvent::WindowActivate || e->type() == QEvent::WindowDeactivate)
+            Desktop::Current().MainWindowActivated(*app_.MainForm()->Widget(), *this,
+                                                   e->type() == QEvent::WindowActivate);
         return false;
     }
 
@@ -58,13 +59,6 @@ private:
 namespace {
 
 TApplication TheApplication;
-
-int SignalPipe[2] = {-1, -1};
-
-void OnTerminationSignal(int) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
-}
 
 } // namespace
 
@@ -102,6 +96,9 @@ void TApplication::Initialize(const Program& program) {
     if (FOwner)
         return;
     if (!qApp) {
+        // Before anything else: from here on a termination signal only asks
+        // the application to end, and nothing around the process steers Qt.
+        Startup::Prepare();
         // The layout is worked out in screen pixels; Qt must not scale it again.
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
         qunsetenv("QT_SCALE_FACTOR");
@@ -120,6 +117,14 @@ void TApplication::Initialize(const Program& program) {
         static char* argv[2] = {};
         argv[0] = name.data();
         FQt = std::make_unique<QApplication>(argc, argv);
+        Startup::QtStarted();
+        // The session manager is told never to start the program again at
+        // the next login, and by the file it really is if it does anyway.
+        QObject::connect(FQt.get(), &QGuiApplication::saveStateRequest, FQt.get(),
+                         [](QSessionManager& manager) {
+                             manager.setRestartHint(QSessionManager::RestartNever);
+                             manager.setRestartCommand({Desktop::ExecutablePath()});
+                         });
     }
     // Before any widget exists, so that installing the German action names
     // sends no widget a language change.
@@ -149,22 +154,8 @@ void TApplication::Initialize(const Program& program) {
 }
 
 void TApplication::WatchTerminationSignals() {
-    // A signal only writes a byte; the event loop does the terminating.
-    if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
-        return;
-    FSignalNotifier = new QSocketNotifier(SignalPipe[0], QSocketNotifier::Read, FOwner.get());
-    QObject::connect(FSignalNotifier, &QSocketNotifier::activated, FOwner.get(), [this] {
-        char buffer[16];
-        while (::read(SignalPipe[0], buffer, sizeof buffer) > 0) {
-        }
-        Terminate();
-    });
-    struct sigaction action {};
-    action.sa_handler = OnTerminationSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaction(signal, &action, nullptr);
+    // A signal is only noted; the event loop does the terminating.
+    Startup::WatchTermination(*FOwner, [this] { Terminate(); });
 }
 
 void TApplication::FormCreated(TForm* form) {
@@ -179,12 +170,17 @@ void TApplication::FormCreated(TForm* form) {
 void TApplication::CreationFailed(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Anwendungsfehler"), message,
                     QMessageBox::Ok);
+    // The program now runs, with the box as its window.
+    Startup::Reached(Startup::Phase::Running);
     box.exec();
     FExitCode = 1;
     Terminate();
 }
 
 void TApplication::Run() {
+    // A termination signal that came while the program started ends it before its window shows.
+    if (Startup::TerminationRequested())
+        Terminate();
     if (!FTerminated && FMainForm) {
         Desktop& desktop = Desktop::Current();
         QWidget* window = FMainForm->Widget();
@@ -196,12 +192,14 @@ void TApplication::Run() {
         FOwner->show();
         desktop.MainWindowShown(*window, *FOwner);
         window->activateWindow();
+        Startup::Reached(Startup::Phase::Running);
         FRunning = true;
         if (!FTerminated)
             QApplication::exec();
         FRunning = false;
     }
     Finalize();
+    Startup::Reached(Startup::Phase::Done);
 }
 
 void TApplication::Finalize() {
@@ -211,8 +209,6 @@ void TApplication::Finalize() {
         delete Components().back();
     FMainForm = nullptr;
     SetHandlerErrorSink(nullptr);
-    delete FSignalNotifier;
-    FSignalNotifier = nullptr;
     FOwner.reset();
     FQt.reset();
 }

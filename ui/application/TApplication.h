@@ -16,7 +16,6 @@
 #include <memory>
 
 class QApplication;
-class QSocketNotifier;
 class QWidget;
 class OwnerWindow;
 class TForm;
@@ -86,7 +85,6 @@ private:
 
     std::unique_ptr<QApplication> FQt;
     std::unique_ptr<::OwnerWindow> FOwner;
-    QSocketNotifier* FSignalNotifier = nullptr;
     TForm* FMainForm = nullptr;
     QString FTitle;
     QIcon FIcon;

@@ -34,6 +34,8 @@ public:
     virtual void PrepareMainWindow(QWidget& /*window*/) {}
     // Both are shown: the main window belongs to the owner.
     virtual void MainWindowShown(QWidget& /*window*/, QWidget& /*owner*/) {}
+    // The main window became the active window, or stopped being it.
+    virtual void MainWindowActivated(QWidget& /*window*/, QWidget& /*owner*/, bool /*active*/) {}
 
     // How a top-level window gets its outer frame placed.
     virtual std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window);

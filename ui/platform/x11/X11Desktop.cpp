@@ -169,6 +169,37 @@ void X11Desktop::PrepareMainWindow(QWidget& widget) {
         SkipTaskbar(c, static_cast<xcb_window_t>(window->winId()));
 }
 
+namespace {
+
+// WM_HINTS as nine words: flags, input, initial state, icon pixmap, icon
+// window, icon x and y, icon mask, window group.
+constexpr uint32_t InputHint = 1, WindowGroupHint = 64;
+
+// Changes a window's WM_HINTS, keeping what Qt wrote there.
+template <class Change> void EditHints(xcb_connection_t* c, xcb_window_t id, Change change) {
+    const auto cookie = xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return;
+    std::vector<uint32_t> hints(9, 0);
+    const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+    const int count = std::min<int>(9, xcb_get_property_value_length(reply) / 4);
+    std::copy(data, data + count, hints.begin());
+    std::free(reply);
+    change(hints);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9,
+                        hints.data());
+}
+
+void SetGroupLeader(xcb_connection_t* c, xcb_window_t id, xcb_window_t leader) {
+    EditHints(c, id, [leader](std::vector<uint32_t>& hints) {
+        hints[0] |= WindowGroupHint;
+        hints[8] = leader;
+    });
+}
+
+} // namespace
+
 void X11Desktop::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
     xcb_connection_t* c = Connection();
     QWindow* window = widget.windowHandle();
@@ -177,11 +208,54 @@ void X11Desktop::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
         return;
     KeepEmptyTitle(c, widget);
     KeepEmptyTitle(c, ownerWidget);
-    // Qt writes this only for dialogs and tools, and clears it when it maps a
-    // normal window, so it comes after showing.
+    // The main window belongs to the owner: one group, the owner its leader.
+    // (Qt writes WM_HINTS when it maps a window, so this comes after showing.)
     const xcb_window_t ownerId = static_cast<xcb_window_t>(owner->winId());
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->winId()),
-                        XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    SetGroupLeader(c, ownerId, ownerId);
+    SetGroupLeader(c, static_cast<xcb_window_t>(window->winId()), ownerId);
+    xcb_flush(c);
+}
+
+void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bool active) {
+    xcb_connection_t* c = Connection();
+    QWindow* owner = ownerWidget.windowHandle();
+    if (!c || !owner)
+        return;
+    const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
+
+    EditHints(c, id, [active](std::vector<uint32_t>& hints) {
+        hints[0] |= InputHint;
+        hints[1] = active ? 0 : 1;
+    });
+
+    // WM_TAKE_FOCUS in WM_PROTOCOLS: a window manager offers focus to a window that has it.
+    const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");
+    const xcb_atom_t takeFocus = Atom(c, "WM_TAKE_FOCUS");
+    const auto protocolsCookie = xcb_get_property(c, 0, id, protocols, XCB_ATOM_ATOM, 0, 32);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, protocolsCookie, nullptr)) {
+        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        std::vector<xcb_atom_t> atoms(data, data + xcb_get_property_value_length(reply) / 4);
+        std::free(reply);
+        atoms.erase(std::remove(atoms.begin(), atoms.end(), takeFocus), atoms.end());
+        if (!active)
+            atoms.push_back(takeFocus);
+        xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, protocols, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(atoms.size()), atoms.data());
+    }
+
+    // Switchers that list only windows a pager would show (xfwm4's) pass it by too.
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = Atom(c, "_NET_WM_STATE");
+    message.data.data32[0] = active ? 1 : 0; // add, remove
+    message.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    message.data.data32[3] = 1; // from an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
     xcb_flush(c);
 }
 

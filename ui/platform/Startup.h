@@ -1,0 +1,40 @@
+// What the process settles for itself before Qt starts, so that nothing
+// around it steers or stops it: the termination signals, the standard
+// streams, what Qt would otherwise take from the environment, from files
+// beside the executable and from its logging settings, and the window system
+// Qt runs on. It also says, in one line on stderr, when the window system
+// cannot be had. One implementation per system, chosen at build time.
+#pragma once
+
+#include <functional>
+
+class QObject;
+
+namespace Startup {
+
+// From here on a termination signal is only noted, never the end of the
+// process; one that the executable held back while it loaded the program
+// arrives now. It uses nothing but the C library, so the program can call it
+// before any other library has started; Prepare calls it too.
+void GuardSignals();
+
+// The first thing the program does, before Qt starts: the signals are
+// guarded and nothing around the process steers Qt any more.
+void Prepare();
+
+// Qt has started: what it may load stays what Prepare allowed.
+void QtStarted();
+
+// Whether a termination signal has come and not yet been taken; takes it.
+bool TerminationRequested();
+
+// Calls onSignal from the event loop whenever a termination signal comes,
+// for as long as context lives.
+void WatchTermination(QObject& context, std::function<void()> onSignal);
+
+// Where the application stands, for the line printed when the window system
+// goes away under it: before its window is shown, while it runs, or done.
+enum class Phase { Starting, Running, Done };
+void Reached(Phase phase);
+
+} // namespace Startup
