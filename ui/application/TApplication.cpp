@@ -128,7 +128,7 @@ void TApplication::Initialize(const Program& program) {
     FTitle = TitleFromExecutable(Desktop::ExecutablePath());
     QApplication::setApplicationName(FTitle);
     if (!program.iconResource.isEmpty())
-        FIcon = QIcon(QPixmap(program.iconResource));
+        FIcon = QIcon(QPixmap::fromImage(Graphics::ReadPicture(program.iconResource)));
     QApplication::setWindowIcon(FIcon);
     SetHandlerErrorSink([this](std::exception_ptr e) { HandleException(e); });
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontMetricsF>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
@@ -203,6 +204,14 @@ void DrawSunkenEdge(QPainter& painter, const QRect& rect) {
     };
     ring(rect, clBtnShadow, clBtnHighlight);
     ring(rect.adjusted(1, 1, -1, -1), cl3DDkShadow, cl3DLight);
+}
+
+QImage ReadPicture(const QString& resourcePath) {
+    // Named as XPM and not guessed: otherwise Qt loads every image plugin
+    // (and libjpeg with them) at start-up to ask whether it knows the format.
+    QImageReader reader(resourcePath, "xpm");
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
 }
 
 QImage TransparentGlyph(const QImage& picture) {
