@@ -131,6 +131,8 @@ void TApplication::Initialize(const Program& program) {
         FIcon = QIcon(QPixmap::fromImage(Graphics::ReadPicture(program.iconResource)));
     QApplication::setWindowIcon(FIcon);
     SetHandlerErrorSink([this](std::exception_ptr e) { HandleException(e); });
+    FramePlacement::SetMaker(
+        [](QWidget& window) { return Desktop::Current().CreatePlacement(window); });
 
     FOwner = std::make_unique<::OwnerWindow>(*this);
     FOwner->setWindowTitle(FTitle);
@@ -160,7 +162,6 @@ void TApplication::WatchTerminationSignals() {
 }
 
 void TApplication::FormCreated(TForm* form) {
-    form->SetPlacement(Desktop::Current().CreatePlacement(*form->Widget()));
     if (FMainForm)
         return;
     FMainForm = form;
@@ -203,6 +204,7 @@ void TApplication::Finalize() {
         delete Components().back();
     FMainForm = nullptr;
     SetHandlerErrorSink(nullptr);
+    FramePlacement::SetMaker(nullptr);
     delete FSignalNotifier;
     FSignalNotifier = nullptr;
     FOwner.reset();

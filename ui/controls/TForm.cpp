@@ -38,7 +38,7 @@ protected:
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWindow(this)), FWindow(static_cast<FormWindow*>(Widget())),
       FScrollArea(new QScrollArea(FWindow)), FCanvas(new QWidget),
-      FPlacement(std::make_unique<FramePlacement>(*FWindow)) {
+      FPlacement(FramePlacement::Make(*FWindow)) {
     FVisible = false;
     SetTabStop(false);
     FWindow->setAttribute(Qt::WA_DeleteOnClose, false);

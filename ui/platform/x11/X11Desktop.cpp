@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -70,9 +71,16 @@ void SkipTaskbar(xcb_connection_t* c, xcb_window_t id) {
 class X11Placement final : public FramePlacement, public QAbstractNativeEventFilter {
 public:
     X11Placement(QWidget& window, xcb_connection_t* connection)
-        : FramePlacement(window), FConnection(connection),
-          FExtents(Atom(connection, "_NET_FRAME_EXTENTS")) {
+        : FramePlacement(window), FConnection(connection) {
+        // Both names in one round trip.
+        const auto extents = xcb_intern_atom(connection, 0, 18, "_NET_FRAME_EXTENTS");
+        const auto request = xcb_intern_atom(connection, 0, 26, "_NET_REQUEST_FRAME_EXTENTS");
+        FExtents = AtomReply(connection, extents);
+        FRequest = AtomReply(connection, request);
         QCoreApplication::instance()->installNativeEventFilter(this);
+        // Asked as soon as the form exists, the window manager has mostly
+        // answered by the time the window is shown, which then maps in its place.
+        AskForFrame();
     }
     ~X11Placement() override {
         if (QCoreApplication* app = QCoreApplication::instance())
@@ -91,25 +99,25 @@ public:
             notify->window != static_cast<xcb_window_t>(id) ||
             notify->state != XCB_PROPERTY_NEW_VALUE)
             return false;
-        const auto cookie =
-            xcb_get_property(FConnection, 0, notify->window, FExtents, XCB_ATOM_CARDINAL, 0, 4);
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(FConnection, cookie, nullptr);
-        if (reply && xcb_get_property_value_length(reply) == 4 * sizeof(uint32_t)) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-            // Left, right, top, bottom.
-            FrameStated(QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])));
-        }
-        std::free(reply);
+        if (const std::optional<QMargins> frame = ReadExtents(notify->window))
+            FrameStated(*frame);
         return false;
     }
 
 protected:
+    std::optional<QMargins> StatedFrame() override {
+        const WId id = Window().internalWinId();
+        if (id == 0)
+            return std::nullopt;
+        return ReadExtents(static_cast<xcb_window_t>(id));
+    }
+
     bool AskForFrame() override {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = static_cast<xcb_window_t>(Window().winId());
-        message.type = Atom(FConnection, "_NET_REQUEST_FRAME_EXTENTS");
+        message.type = FRequest;
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
         xcb_send_event(FConnection, 0, root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
@@ -119,8 +127,31 @@ protected:
     }
 
 private:
+    static xcb_atom_t AtomReply(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return atom;
+    }
+
+    // The window's _NET_FRAME_EXTENTS as the window manager wrote them, if it has.
+    std::optional<QMargins> ReadExtents(xcb_window_t window) const {
+        const auto cookie =
+            xcb_get_property(FConnection, 0, window, FExtents, XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(FConnection, cookie, nullptr);
+        std::optional<QMargins> frame;
+        if (reply && xcb_get_property_value_length(reply) == 4 * sizeof(uint32_t)) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            // Left, right, top, bottom.
+            frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        std::free(reply);
+        return frame;
+    }
+
     xcb_connection_t* FConnection;
-    xcb_atom_t FExtents;
+    xcb_atom_t FExtents = XCB_ATOM_NONE;
+    xcb_atom_t FRequest = XCB_ATOM_NONE;
 };
 
 // Qt never leaves a window's title empty: it puts the application's name
