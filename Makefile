@@ -8,7 +8,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test format package run fuzz-build fuzz bench bench-keys valgrind clean
+.PHONY: all deps build test format package run fuzz-build fuzz bench bench-phases bench-keys valgrind clean
 
 all: build
 
@@ -65,6 +65,18 @@ bench: build
 	bench/desktop/run.sh $(BUILD)/Wertparameter $(BENCH_BUILD)/peer_window $(BENCH_BUILD)/reference_window \
 		$(BENCH_BUILD)/desktop_bench \
 		$(BENCH_BUILD)/results $(BENCH_ARGS)
+
+# The same three programs timed phase by phase with perf's uprobes (as root),
+# no markers built in: process start, QApplication, the window, the font
+# database, the accessibility bridge, first paint, and the close.
+# PHASE_RUNS sets the runs of each.
+PHASE_RUNS ?= 12
+bench-phases: build
+	@tools/install-deps tools/debian-packages-phases
+	cmake -S bench/desktop -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BENCH_BUILD)
+	bench/desktop/phases.sh $(PHASE_RUNS) $(BUILD)/Wertparameter $(BENCH_BUILD)/peer_window \
+		$(BENCH_BUILD)/reference_window
 
 # valgrind's memcheck over a start, some typing and clicking (XTEST, at the
 # controls' places from the description), and the close of the real program on
