@@ -1,6 +1,7 @@
 #include "ui/application/TApplication.h"
 
 #include "ui/controls/TForm.h"
+#include "ui/core/Accessibility.h"
 #include "ui/core/Graphics.h"
 #include "ui/keyboard/KeyRouter.h"
 #include "ui/platform/Desktop.h"
@@ -116,9 +117,13 @@ void TApplication::Initialize(const Program& program) {
                                        : program.name)
                    .toLocal8Bit();
         static int argc = 1;
-        static char* argv[] = {name.data(), nullptr};
+        static char* argv[2] = {};
+        argv[0] = name.data();
         FQt = std::make_unique<QApplication>(argc, argv);
     }
+    // Before any widget exists, so that installing the German action names
+    // sends no widget a language change.
+    Accessibility::Install();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(Graphics::ClassicStyle());
     QApplication::setPalette(Graphics::ClassicPalette());
@@ -134,7 +139,10 @@ void TApplication::Initialize(const Program& program) {
     FramePlacement::SetMaker(
         [](QWidget& window) { return Desktop::Current().CreatePlacement(window); });
 
+    Accessibility::SetApplicationDescription(program.description);
     FOwner = std::make_unique<::OwnerWindow>(*this);
+    // The owner window is the application to screen readers, not a window of its own.
+    Accessibility::SetApplicationWindow(FOwner.get());
     FOwner->setWindowTitle(FTitle);
     FOwner->setWindowIcon(FIcon);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -27,6 +27,7 @@ public:
     // field cannot take characters at all: a disabled field takes none.
     bool KeyPress(Character key) override;
     TKeyRole KeyRole() const override { return TKeyRole::Edit; }
+    QAccessible::Role AccessibleRole() const override { return QAccessible::EditableText; }
 
     void Loaded() override;
     void ChangeScale(int m, int d) override;
