@@ -22,12 +22,46 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+// The names this desktop uses. They are interned all together the first time
+// one is needed: one round trip to the X server instead of one for each name.
+enum AtomName {
+    MotifWmHints,
+    NetWmState,
+    NetWmStateSkipTaskbar,
+    NetWmStateSkipPager,
+    NetWmName,
+    Utf8String,
+    NetFrameExtents,
+    NetRequestFrameExtents,
+    AtomCount
+};
+
+xcb_atom_t Atom(xcb_connection_t* c, AtomName name) {
+    static constexpr const char* Names[AtomCount] = {
+        "_MOTIF_WM_HINTS",
+        "_NET_WM_STATE",
+        "_NET_WM_STATE_SKIP_TASKBAR",
+        "_NET_WM_STATE_SKIP_PAGER",
+        "_NET_WM_NAME",
+        "UTF8_STRING",
+        "_NET_FRAME_EXTENTS",
+        "_NET_REQUEST_FRAME_EXTENTS",
+    };
+    static xcb_connection_t* internedOn = nullptr;
+    static xcb_atom_t atoms[AtomCount] = {};
+    if (internedOn != c) {
+        xcb_intern_atom_cookie_t cookies[AtomCount];
+        for (int i = 0; i < AtomCount; ++i)
+            cookies[i] =
+                xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(Names[i])), Names[i]);
+        for (int i = 0; i < AtomCount; ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+            atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+        }
+        internedOn = c;
+    }
+    return atoms[name];
 }
 
 // The classic hints of a window's frame and of what the window manager may do with it.
@@ -47,22 +81,11 @@ QWindow* NativeWindow(QWidget& widget) {
 }
 
 void SkipTaskbar(xcb_connection_t* c, xcb_window_t id) {
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    std::vector<xcb_atom_t> atoms;
-    // Keep what Qt has put there; Qt keeps ours in turn when it maps the window.
-    const auto cookie = xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64);
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
-        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        atoms.assign(data, data + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t));
-        std::free(reply);
-    }
-    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        const xcb_atom_t a = Atom(c, name);
-        if (std::find(atoms.begin(), atoms.end(), a) == atoms.end())
-            atoms.push_back(a);
-    }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(atoms.size()), atoms.data());
+    // Added to what Qt may have put there, without reading it back first: the
+    // window is not mapped yet, and Qt keeps ours in turn when it maps it.
+    const xcb_atom_t atoms[] = {Atom(c, NetWmStateSkipTaskbar), Atom(c, NetWmStateSkipPager)};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, Atom(c, NetWmState), XCB_ATOM_ATOM, 32, 2,
+                        atoms);
     xcb_flush(c);
 }
 
@@ -72,11 +95,8 @@ class X11Placement final : public FramePlacement, public QAbstractNativeEventFil
 public:
     X11Placement(QWidget& window, xcb_connection_t* connection)
         : FramePlacement(window), FConnection(connection) {
-        // Both names in one round trip.
-        const auto extents = xcb_intern_atom(connection, 0, 18, "_NET_FRAME_EXTENTS");
-        const auto request = xcb_intern_atom(connection, 0, 26, "_NET_REQUEST_FRAME_EXTENTS");
-        FExtents = AtomReply(connection, extents);
-        FRequest = AtomReply(connection, request);
+        FExtents = Atom(connection, NetFrameExtents);
+        FRequest = Atom(connection, NetRequestFrameExtents);
         QCoreApplication::instance()->installNativeEventFilter(this);
         // Asked as soon as the form exists, the window manager has mostly
         // answered by the time the window is shown, which then maps in its place.
@@ -127,13 +147,6 @@ protected:
     }
 
 private:
-    static xcb_atom_t AtomReply(xcb_connection_t* c, xcb_intern_atom_cookie_t cookie) {
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return atom;
-    }
-
     // The window's _NET_FRAME_EXTENTS as the window manager wrote them, if it has.
     std::optional<QMargins> ReadExtents(xcb_window_t window) const {
         const auto cookie =
@@ -163,8 +176,8 @@ void KeepEmptyTitle(xcb_connection_t* c, const QWidget& widget) {
     const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
                         nullptr);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, "_NET_WM_NAME"),
-                        Atom(c, "UTF8_STRING"), 8, 0, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, NetWmName), Atom(c, Utf8String), 8, 0,
+                        nullptr);
 }
 
 } // namespace
@@ -182,7 +195,7 @@ void X11Desktop::PrepareOwnerWindow(QWidget& ownerWidget) {
     if (!owner)
         return;
     const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
-    const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motif = Atom(c, MotifWmHints);
     const MotifHints hints{MwmHintsFunctions | MwmHintsDecorations, MwmFuncMinimize | MwmFuncClose,
                            0, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, &hints);
