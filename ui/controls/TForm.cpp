@@ -57,6 +57,10 @@ TForm::TForm(TComponent* AOwner)
 
 TForm::~TForm() {
     FWindow->alive = false;
+    // The window goes first, as Qt takes down any window: it is unmapped at
+    // once and its widgets are then deleted unseen, not one by one while it
+    // still shows. The controls find their widgets gone.
+    delete FWindow;
 }
 QWidget* TForm::ClientWidget() const {
     return FCanvas;
