@@ -127,6 +127,9 @@ void TApplication::Initialize(const Program& program) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(Graphics::ClassicStyle());
     QApplication::setPalette(Graphics::ClassicPalette());
+    // The default font, which every control starts with before its own: so
+    // no widget is first laid out in Qt's default font, matched only for that.
+    QApplication::setFont(TFont().ToQFont());
 
     KeyRouter::Install();
 
