@@ -25,6 +25,9 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         setFocusPolicy(Qt::NoFocus);
+        // It has no shape and is never seen: nothing to paint, no picture of
+        // it to send to the X server.
+        setUpdatesEnabled(false);
     }
 
 protected:
