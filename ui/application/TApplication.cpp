@@ -195,11 +195,13 @@ void TApplication::Run() {
     if (!FTerminated && FMainForm) {
         Desktop& desktop = Desktop::Current();
         QWidget* window = FMainForm->Widget();
-        desktop.PrepareOwnerWindow(*FOwner);
         desktop.PrepareMainWindow(*window);
         // The owner window and its taskbar entry appear together with the main
-        // form, the form first so that the window manager takes it on first.
+        // form, the form first so that the window manager takes it on first:
+        // the owner window is only made after the form's map request, so the
+        // window manager has nothing of the owner's to handle before it.
         FMainForm->Show();
+        desktop.PrepareOwnerWindow(*FOwner);
         FOwner->show();
         desktop.MainWindowShown(*window, *FOwner);
         window->activateWindow();
