@@ -15,7 +15,7 @@ CHECK_SPDX ?= no
 # DEBEMAIL, else the project's developers (see README, "Installing").
 MAINTAINER ?=
 
-.PHONY: all deps configure build program test format package run fuzz-build fuzz bench bench-keys valgrind clean
+.PHONY: all deps configure build program test format package run fuzz-build fuzz bench bench-phases bench-keys valgrind clean
 
 all: build
 
@@ -76,6 +76,18 @@ bench: build
 	bench/desktop/run.sh $(BUILD)/Wertparameter $(BENCH_BUILD)/peer_window $(BENCH_BUILD)/reference_window \
 		$(BENCH_BUILD)/desktop_bench \
 		$(BENCH_BUILD)/results $(BENCH_ARGS)
+
+# The same three programs timed phase by phase with perf's uprobes (as root),
+# no markers built in: process start, QApplication, the window, the font
+# database, the accessibility bridge, first paint, and the close.
+# PHASE_RUNS sets the runs of each.
+PHASE_RUNS ?= 12
+bench-phases: build
+	@tools/install-deps tools/debian-packages-phases
+	cmake -S bench/desktop -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BENCH_BUILD)
+	bench/desktop/phases.sh $(PHASE_RUNS) $(BUILD)/Wertparameter $(BENCH_BUILD)/peer_window \
+		$(BENCH_BUILD)/reference_window
 
 # valgrind's memcheck over a start, some typing and clicking (XTEST, at the
 # controls' places from the description), and the close of the real program on

@@ -22,6 +22,9 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         setFocusPolicy(Qt::NoFocus);
+        // It has no shape and is never seen: nothing to paint, no picture of
+        // it to send to the X server.
+        setUpdatesEnabled(false);
     }
 
 protected:
@@ -132,15 +135,20 @@ void TApplication::Initialize(const Program& program) {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setStyle(Graphics::ClassicStyle());
     QApplication::setPalette(Graphics::ClassicPalette());
+    // The default font, which every control starts with before its own: so
+    // no widget is first laid out in Qt's default font, matched only for that.
+    QApplication::setFont(TFont().ToQFont());
 
     KeyRouter::Install();
 
     FTitle = TitleFromExecutable(Desktop::ExecutablePath());
     QApplication::setApplicationName(FTitle);
     if (!program.iconResource.isEmpty())
-        FIcon = QIcon(QPixmap(program.iconResource));
+        FIcon = QIcon(QPixmap::fromImage(Graphics::ReadPicture(program.iconResource)));
     QApplication::setWindowIcon(FIcon);
     SetHandlerErrorSink([this](std::exception_ptr e) { HandleException(e); });
+    FramePlacement::SetMaker(
+        [](QWidget& window) { return Desktop::Current().CreatePlacement(window); });
 
     Accessibility::SetApplicationDescription(program.description);
     FOwner = std::make_unique<::OwnerWindow>(*this);
@@ -159,7 +167,6 @@ void TApplication::WatchTerminationSignals() {
 }
 
 void TApplication::FormCreated(TForm* form) {
-    form->SetPlacement(Desktop::Current().CreatePlacement(*form->Widget()));
     if (FMainForm)
         return;
     FMainForm = form;
@@ -184,11 +191,13 @@ void TApplication::Run() {
     if (!FTerminated && FMainForm) {
         Desktop& desktop = Desktop::Current();
         QWidget* window = FMainForm->Widget();
-        desktop.PrepareOwnerWindow(*FOwner);
         desktop.PrepareMainWindow(*window);
         // The owner window and its taskbar entry appear together with the main
-        // form, the form first so that the window manager takes it on first.
+        // form, the form first so that the window manager takes it on first:
+        // the owner window is only made after the form's map request, so the
+        // window manager has nothing of the owner's to handle before it.
         FMainForm->Show();
+        desktop.PrepareOwnerWindow(*FOwner);
         FOwner->show();
         desktop.MainWindowShown(*window, *FOwner);
         window->activateWindow();
@@ -209,6 +218,7 @@ void TApplication::Finalize() {
         delete Components().back();
     FMainForm = nullptr;
     SetHandlerErrorSink(nullptr);
+    FramePlacement::SetMaker(nullptr);
     FOwner.reset();
     FQt.reset();
 }

@@ -74,7 +74,7 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
         if (entry.kind != kind)
             continue;
         SetCaption(QString::fromUtf16(entry.caption));
-        SetPicture(QImage(QString::fromLatin1(entry.picture)));
+        SetPicture(Graphics::ReadPicture(QString::fromLatin1(entry.picture)));
         SetCancel(kind == bkCancel);
     }
 }

@@ -38,7 +38,7 @@ protected:
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWindow(this)), FWindow(static_cast<FormWindow*>(Widget())),
       FScrollArea(new QScrollArea(FWindow)), FCanvas(new QWidget),
-      FPlacement(std::make_unique<FramePlacement>(*FWindow)) {
+      FPlacement(FramePlacement::Make(*FWindow)) {
     FVisible = false;
     SetTabStop(false);
     FWindow->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -57,6 +57,10 @@ TForm::TForm(TComponent* AOwner)
 
 TForm::~TForm() {
     FWindow->alive = false;
+    // The window goes first, as Qt takes down any window: it is unmapped at
+    // once and its widgets are then deleted unseen, not one by one while it
+    // still shows. The controls find their widgets gone.
+    delete FWindow;
 }
 QWidget* TForm::ClientWidget() const {
     return FCanvas;

@@ -50,12 +50,16 @@ void TStaticText::ChangeScale(int m, int d) {
     AdjustSize();
 }
 
+// While a description is read, the size waits for Loaded: the caption and the
+// font come one after the other, and only the last pair counts.
 void TStaticText::TextChanged() {
-    AdjustSize();
+    if (!Loading())
+        AdjustSize();
 }
 
 void TStaticText::FontChanged() {
-    AdjustSize();
+    if (!Loading())
+        AdjustSize();
 }
 
 const ClassInfo& TStaticText::Class() {

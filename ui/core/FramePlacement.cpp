@@ -6,12 +6,22 @@
 
 namespace {
 
+FramePlacement::Maker PlacementMaker = nullptr;
+
 bool NormalState(const QWidget& window) {
     return !(window.windowState() &
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 } // namespace
+
+void FramePlacement::SetMaker(Maker maker) {
+    PlacementMaker = maker;
+}
+
+std::unique_ptr<FramePlacement> FramePlacement::Make(QWidget& window) {
+    return PlacementMaker ? PlacementMaker(window) : std::make_unique<FramePlacement>(window);
+}
 
 void FramePlacement::Place(const QRect& outer) {
     FOuter = outer;
@@ -34,8 +44,16 @@ std::optional<QRect> FramePlacement::WindowMoved() {
 }
 
 void FramePlacement::BeforeShow() {
-    if (!FWindow.isVisible())
-        FPending = AskForFrame();
+    if (FWindow.isVisible())
+        return;
+    // With the frame known before mapping, the window manager maps the window
+    // where it belongs: nothing moves and nothing is painted twice afterwards.
+    if (const std::optional<QMargins> frame = StatedFrame()) {
+        FPending = true;
+        FrameStated(*frame);
+        return;
+    }
+    FPending = AskForFrame();
 }
 
 void FramePlacement::FrameStated(const QMargins& frame) {

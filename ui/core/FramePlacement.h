@@ -10,6 +10,7 @@
 #include <QMargins>
 #include <QRect>
 
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -33,6 +34,13 @@ public:
 
     QMargins Frame() const { return FFrame; }
 
+    // Makes the placement of a new form's window: the application sets the
+    // window system's, so that a form asks for its frame as soon as it exists
+    // and mostly has the answer before it is shown. Without one, this class.
+    using Maker = std::unique_ptr<FramePlacement> (*)(QWidget& window);
+    static void SetMaker(Maker maker);
+    static std::unique_ptr<FramePlacement> Make(QWidget& window);
+
     // The classic sizeable frame: 4 pixels round, and a 19-pixel title bar above.
     static constexpr QMargins ClassicFrame{4, 23, 4, 4};
 
@@ -40,6 +48,9 @@ protected:
     // Asks the window system for the frame it will put round the window:
     // true when its answer will come to FrameStated.
     virtual bool AskForFrame() { return false; }
+    // The frame the window system has already stated for the window, if it
+    // has: a placement that asked early finds the answer here before showing.
+    virtual std::optional<QMargins> StatedFrame() { return std::nullopt; }
     // The window system's frame: the first answer after showing decides where
     // the client area goes; later changes (maximizing, say) are its own business.
     void FrameStated(const QMargins& frame);

@@ -1,6 +1,7 @@
 #include "ui/core/Graphics.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace Graphics {
 namespace {
@@ -203,6 +205,56 @@ void DrawSunkenEdge(QPainter& painter, const QRect& rect) {
     };
     ring(rect, clBtnShadow, clBtnHighlight);
     ring(rect.adjusted(1, 1, -1, -1), cl3DDkShadow, cl3DLight);
+}
+
+namespace {
+
+// The string literals of an XPM file, which is C source: its lines of pixels.
+std::vector<QByteArray> XpmLines(const QByteArray& source) {
+    std::vector<QByteArray> lines;
+    const qsizetype start = source.indexOf('{');
+    if (start < 0)
+        return lines;
+    for (qsizetype i = start + 1; i < source.size(); ++i) {
+        const char c = source[i];
+        if (c == '/' && i + 1 < source.size() && source[i + 1] == '*') {
+            const qsizetype end = source.indexOf("*/", i + 2);
+            if (end < 0)
+                break;
+            i = end + 1;
+        } else if (c == '"') {
+            QByteArray line;
+            for (++i; i < source.size() && source[i] != '"'; ++i) {
+                if (source[i] == '\\' && i + 1 < source.size())
+                    ++i;
+                line.append(source[i]);
+            }
+            lines.push_back(line);
+        } else if (c == '}') {
+            break;
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+QImage ReadPicture(const QString& resourcePath) {
+    // Handed to Qt's own XPM reader as the lines it is made of, as if
+    // compiled in: through QImageReader, Qt would first look through its
+    // image plugins for one that reads XPM.
+    QFile file(resourcePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const std::vector<QByteArray> lines = XpmLines(file.readAll());
+    if (lines.empty())
+        return {};
+    std::vector<const char*> data;
+    data.reserve(lines.size() + 1);
+    for (const QByteArray& line : lines)
+        data.push_back(line.constData());
+    data.push_back(nullptr);
+    return QImage(data.data());
 }
 
 QImage TransparentGlyph(const QImage& picture) {

@@ -65,6 +65,9 @@ QStyle* ClassicStyle();
 // left with light bottom and right inside.
 void DrawSunkenEdge(QPainter& painter, const QRect& rect);
 
+// A picture compiled in as an XPM file (":/res/close.xpm"), read by Qt's own
+// XPM reader; a null image when there is none or it is no XPM.
+QImage ReadPicture(const QString& resourcePath);
 // A button picture with its background (the colour of its bottom-left pixel) made transparent.
 QImage TransparentGlyph(const QImage& picture);
 // The same picture as the classic desktop shows it on a disabled button.

@@ -73,7 +73,8 @@ QIcon ParsePicture(const QJsonValue& v) {
     static const QRegularExpression validName(QStringLiteral("^[A-Za-z0-9_]+$"));
     if (!v.isString() || !validName.match(v.toString()).hasMatch())
         throw BadValue(QStringLiteral("ein Bildname erwartet"));
-    const QImage image(QStringLiteral(":/res/") + v.toString() + QStringLiteral(".xpm"));
+    const QImage image =
+        Graphics::ReadPicture(QStringLiteral(":/res/") + v.toString() + QStringLiteral(".xpm"));
     if (image.isNull())
         throw BadValue(QStringLiteral("kein Bild namens ") + Quoted(v.toString()));
     return QIcon(QPixmap::fromImage(image));

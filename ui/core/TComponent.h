@@ -24,6 +24,11 @@ public:
     // Called on every component a description created, once all of them have their properties.
     virtual void Loaded() {}
 
+    // True while a description is being read into the component: what follows
+    // from several properties together is worked out once, in Loaded.
+    bool Loading() const { return FLoading; }
+    void SetLoading(bool loading) { FLoading = loading; }
+
 protected:
     // Lets go of the owned components without destroying them: for a process
     // that ends while they can no longer be taken down.
@@ -33,4 +38,5 @@ private:
     TComponent* FOwner;
     std::vector<TComponent*> FComponents;
     QString FName;
+    bool FLoading = false;
 };

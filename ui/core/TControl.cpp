@@ -110,9 +110,11 @@ void TControl::SetText(const QString& text) {
         return;
     StoreText(text);
     FAccelerator = AcceleratorOf(text);
-    // A caption can name the control's neighbours and its parent too.
-    UpdateAccessibleName();
-    if (FParent) {
+    // A caption can name the control's neighbours and its parent too. While a
+    // description is read, the form names all its controls once at the end.
+    if (!Loading())
+        UpdateAccessibleName();
+    if (FParent && !Loading()) {
         FParent->UpdateAccessibleName();
         for (TControl* sibling : FParent->FControls)
             sibling->UpdateAccessibleName();

@@ -182,6 +182,7 @@ QString SyntaxError(QJsonParseError::ParseError error) {
 
 void Build(const Node& node, TForm& form, TControl* parent, std::vector<TComponent*>& created) {
     TComponent* component = node.classInfo->create(&form);
+    component->SetLoading(true);
     created.push_back(component);
     auto* control = static_cast<TControl*>(component);
     control->SetName(node.name);
@@ -212,6 +213,7 @@ void ReadDescription(TForm& form, const QByteArray& text, const QString& origin,
     const Node root = Parser(origin, bindings).ParseRoot(document.object());
 
     // Everything is checked: from here on nothing can fail.
+    form.SetLoading(true);
     form.SetName(root.name);
     for (const Applier& apply : root.appliers)
         apply(form);
@@ -221,6 +223,9 @@ void ReadDescription(TForm& form, const QByteArray& text, const QString& origin,
     for (const FieldBinding& field : bindings.fields)
         field.store(form.FindComponent(field.name));
     // The form last: it scales and names its controls once they are all loaded.
+    for (TComponent* component : created)
+        component->SetLoading(false);
+    form.SetLoading(false);
     for (TComponent* component : created)
         component->Loaded();
     form.Loaded();

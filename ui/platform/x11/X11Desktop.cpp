@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -21,12 +22,50 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    const auto cookie = xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name);
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
+// The names this desktop uses. They are interned all together the first time
+// one is needed: one round trip to the X server instead of one for each name.
+enum AtomName {
+    MotifWmHints,
+    NetWmState,
+    NetWmStateSkipTaskbar,
+    NetWmStateSkipPager,
+    NetWmName,
+    Utf8String,
+    NetFrameExtents,
+    NetRequestFrameExtents,
+    WmProtocols,
+    WmTakeFocus,
+    AtomCount
+};
+
+xcb_atom_t Atom(xcb_connection_t* c, AtomName name) {
+    static constexpr const char* Names[AtomCount] = {
+        "_MOTIF_WM_HINTS",
+        "_NET_WM_STATE",
+        "_NET_WM_STATE_SKIP_TASKBAR",
+        "_NET_WM_STATE_SKIP_PAGER",
+        "_NET_WM_NAME",
+        "UTF8_STRING",
+        "_NET_FRAME_EXTENTS",
+        "_NET_REQUEST_FRAME_EXTENTS",
+        "WM_PROTOCOLS",
+        "WM_TAKE_FOCUS",
+    };
+    static xcb_connection_t* internedOn = nullptr;
+    static xcb_atom_t atoms[AtomCount] = {};
+    if (internedOn != c) {
+        xcb_intern_atom_cookie_t cookies[AtomCount];
+        for (int i = 0; i < AtomCount; ++i)
+            cookies[i] =
+                xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(Names[i])), Names[i]);
+        for (int i = 0; i < AtomCount; ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+            atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+            std::free(reply);
+        }
+        internedOn = c;
+    }
+    return atoms[name];
 }
 
 // The classic hints of a window's frame and of what the window manager may do with it.
@@ -46,22 +85,11 @@ QWindow* NativeWindow(QWidget& widget) {
 }
 
 void SkipTaskbar(xcb_connection_t* c, xcb_window_t id) {
-    const xcb_atom_t state = Atom(c, "_NET_WM_STATE");
-    std::vector<xcb_atom_t> atoms;
-    // Keep what Qt has put there; Qt keeps ours in turn when it maps the window.
-    const auto cookie = xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64);
-    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
-        const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-        atoms.assign(data, data + xcb_get_property_value_length(reply) / sizeof(xcb_atom_t));
-        std::free(reply);
-    }
-    for (const char* name : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"}) {
-        const xcb_atom_t a = Atom(c, name);
-        if (std::find(atoms.begin(), atoms.end(), a) == atoms.end())
-            atoms.push_back(a);
-    }
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, state, XCB_ATOM_ATOM, 32,
-                        static_cast<uint32_t>(atoms.size()), atoms.data());
+    // Added to what Qt may have put there, without reading it back first: the
+    // window is not mapped yet, and Qt keeps ours in turn when it maps it.
+    const xcb_atom_t atoms[] = {Atom(c, NetWmStateSkipTaskbar), Atom(c, NetWmStateSkipPager)};
+    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, Atom(c, NetWmState), XCB_ATOM_ATOM, 32, 2,
+                        atoms);
     xcb_flush(c);
 }
 
@@ -70,9 +98,13 @@ void SkipTaskbar(xcb_connection_t* c, xcb_window_t id) {
 class X11Placement final : public FramePlacement, public QAbstractNativeEventFilter {
 public:
     X11Placement(QWidget& window, xcb_connection_t* connection)
-        : FramePlacement(window), FConnection(connection),
-          FExtents(Atom(connection, "_NET_FRAME_EXTENTS")) {
+        : FramePlacement(window), FConnection(connection) {
+        FExtents = Atom(connection, NetFrameExtents);
+        FRequest = Atom(connection, NetRequestFrameExtents);
         QCoreApplication::instance()->installNativeEventFilter(this);
+        // Asked as soon as the form exists, the window manager has mostly
+        // answered by the time the window is shown, which then maps in its place.
+        AskForFrame();
     }
     ~X11Placement() override {
         if (QCoreApplication* app = QCoreApplication::instance())
@@ -91,25 +123,25 @@ public:
             notify->window != static_cast<xcb_window_t>(id) ||
             notify->state != XCB_PROPERTY_NEW_VALUE)
             return false;
-        const auto cookie =
-            xcb_get_property(FConnection, 0, notify->window, FExtents, XCB_ATOM_CARDINAL, 0, 4);
-        xcb_get_property_reply_t* reply = xcb_get_property_reply(FConnection, cookie, nullptr);
-        if (reply && xcb_get_property_value_length(reply) == 4 * sizeof(uint32_t)) {
-            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
-            // Left, right, top, bottom.
-            FrameStated(QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3])));
-        }
-        std::free(reply);
+        if (const std::optional<QMargins> frame = ReadExtents(notify->window))
+            FrameStated(*frame);
         return false;
     }
 
 protected:
+    std::optional<QMargins> StatedFrame() override {
+        const WId id = Window().internalWinId();
+        if (id == 0)
+            return std::nullopt;
+        return ReadExtents(static_cast<xcb_window_t>(id));
+    }
+
     bool AskForFrame() override {
         xcb_client_message_event_t message{};
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = static_cast<xcb_window_t>(Window().winId());
-        message.type = Atom(FConnection, "_NET_REQUEST_FRAME_EXTENTS");
+        message.type = FRequest;
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
         xcb_send_event(FConnection, 0, root,
                        XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
@@ -119,8 +151,24 @@ protected:
     }
 
 private:
+    // The window's _NET_FRAME_EXTENTS as the window manager wrote them, if it has.
+    std::optional<QMargins> ReadExtents(xcb_window_t window) const {
+        const auto cookie =
+            xcb_get_property(FConnection, 0, window, FExtents, XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(FConnection, cookie, nullptr);
+        std::optional<QMargins> frame;
+        if (reply && xcb_get_property_value_length(reply) == 4 * sizeof(uint32_t)) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            // Left, right, top, bottom.
+            frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        }
+        std::free(reply);
+        return frame;
+    }
+
     xcb_connection_t* FConnection;
-    xcb_atom_t FExtents;
+    xcb_atom_t FExtents = XCB_ATOM_NONE;
+    xcb_atom_t FRequest = XCB_ATOM_NONE;
 };
 
 // Qt never leaves a window's title empty: it puts the application's name
@@ -132,8 +180,8 @@ void KeepEmptyTitle(xcb_connection_t* c, const QWidget& widget) {
     const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
                         nullptr);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, "_NET_WM_NAME"),
-                        Atom(c, "UTF8_STRING"), 8, 0, nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, NetWmName), Atom(c, Utf8String), 8, 0,
+                        nullptr);
 }
 
 } // namespace
@@ -151,7 +199,7 @@ void X11Desktop::PrepareOwnerWindow(QWidget& ownerWidget) {
     if (!owner)
         return;
     const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
-    const xcb_atom_t motif = Atom(c, "_MOTIF_WM_HINTS");
+    const xcb_atom_t motif = Atom(c, MotifWmHints);
     const MotifHints hints{MwmHintsFunctions | MwmHintsDecorations, MwmFuncMinimize | MwmFuncClose,
                            0, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, &hints);
@@ -229,8 +277,8 @@ void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, 
     });
 
     // WM_TAKE_FOCUS in WM_PROTOCOLS: a window manager offers focus to a window that has it.
-    const xcb_atom_t protocols = Atom(c, "WM_PROTOCOLS");
-    const xcb_atom_t takeFocus = Atom(c, "WM_TAKE_FOCUS");
+    const xcb_atom_t protocols = Atom(c, WmProtocols);
+    const xcb_atom_t takeFocus = Atom(c, WmTakeFocus);
     const auto protocolsCookie = xcb_get_property(c, 0, id, protocols, XCB_ATOM_ATOM, 0, 32);
     if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, protocolsCookie, nullptr)) {
         const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
@@ -248,9 +296,9 @@ void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, 
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = Atom(c, "_NET_WM_STATE");
+    message.type = Atom(c, NetWmState);
     message.data.data32[0] = active ? 1 : 0; // add, remove
-    message.data.data32[1] = Atom(c, "_NET_WM_STATE_SKIP_PAGER");
+    message.data.data32[1] = Atom(c, NetWmStateSkipPager);
     message.data.data32[3] = 1; // from an application
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     xcb_send_event(c, 0, root,

@@ -1,0 +1,148 @@
+// What the start-up costs beyond the window itself: where a form's window
+// stands when it is shown (the client area inside the frame the window system
+// states, whether that answer came before showing or only after it, and the
+// placement the application makes for every new form), and the pictures read
+// without Qt's image plugins.
+#include "FormFixture.h"
+
+#include "ui/core/FramePlacement.h"
+#include "ui/core/Graphics.h"
+
+#include <QFile>
+#include <QWidget>
+
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr QRect Outer{313, 144, 614, 440};
+constexpr QMargins ThinFrame{1, 20, 1, 1};
+
+// A window system that may have stated the frame already, may be asked for
+// it, and answers when the test says so.
+class ScriptedPlacement final : public FramePlacement {
+public:
+    ScriptedPlacement(QWidget& window, std::optional<QMargins> stated, bool answers)
+        : FramePlacement(window), FStated(stated), FAnswers(answers) {}
+
+    void Answer(const QMargins& frame) { FrameStated(frame); }
+    int asked = 0;
+
+protected:
+    bool AskForFrame() override {
+        ++asked;
+        return FAnswers;
+    }
+    std::optional<QMargins> StatedFrame() override { return FStated; }
+
+private:
+    std::optional<QMargins> FStated;
+    bool FAnswers;
+};
+
+QRect ClientIn(const QRect& outer, const QMargins& frame) {
+    return outer.marginsRemoved(frame);
+}
+
+std::optional<QMargins> MadeWith;
+
+std::unique_ptr<FramePlacement> MakeStated(QWidget& window) {
+    return std::make_unique<ScriptedPlacement>(window, MadeWith, false);
+}
+
+} // namespace
+
+class StartupTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Runs first, before anything in this process has read a picture.
+    void picturesLoadNoImagePlugin() {
+        FormAt form;
+        QVERIFY(!form->BitBtn1->Glyph().isNull());
+        QVERIFY(!form->Icon().isNull());
+        const std::pair<const char*, QSize> pictures[] = {
+            {"mainicon", {32, 32}}, {"wristwatch", {32, 32}}, {"close", {18, 18}},
+            {"cancel", {18, 18}},   {"retry", {18, 18}},
+        };
+        for (const auto& [name, size] : pictures) {
+            const QString path =
+                QStringLiteral(":/res/") + QLatin1String(name) + QStringLiteral(".xpm");
+            QCOMPARE(Graphics::ReadPicture(path).size(), size);
+        }
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin was loaded");
+        QVERIFY(!mapped.contains("libjpeg"));
+        // Not an XPM, so not read: no guessing at the format.
+        QVERIFY(Graphics::ReadPicture(QStringLiteral(":/window/Unit1.json")).isNull());
+    }
+
+    void clientAreaWhenShown_data() {
+        QTest::addColumn<bool>("statedBefore");
+        QTest::addColumn<bool>("answers");
+        QTest::addColumn<int>("asked");
+        QTest::addColumn<QRect>("beforeShowing");
+        QTest::addColumn<QRect>("afterAnswer");
+        QTest::newRow("frame stated before showing: placed at once, nothing asked")
+            << true << true << 0 << ClientIn(Outer, ThinFrame) << ClientIn(Outer, ThinFrame);
+        QTest::newRow("frame not yet stated: classic frame, the answer moves it")
+            << false << true << 1 << ClientIn(Outer, FramePlacement::ClassicFrame)
+            << ClientIn(Outer, ThinFrame);
+        QTest::newRow("window system that states no frame: the classic frame stays")
+            << false << false << 1 << ClientIn(Outer, FramePlacement::ClassicFrame)
+            << ClientIn(Outer, FramePlacement::ClassicFrame);
+    }
+    void clientAreaWhenShown() {
+        QFETCH(bool, statedBefore);
+        QFETCH(bool, answers);
+        QFETCH(int, asked);
+        QFETCH(QRect, beforeShowing);
+        QFETCH(QRect, afterAnswer);
+        QWidget window;
+        ScriptedPlacement placement(window, statedBefore ? std::optional(ThinFrame) : std::nullopt,
+                                    answers);
+        placement.Place(Outer);
+        QCOMPARE(window.geometry(), ClientIn(Outer, FramePlacement::ClassicFrame));
+
+        placement.BeforeShow();
+        QCOMPARE(placement.asked, asked);
+        QCOMPARE(window.geometry(), beforeShowing);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // The window manager's answer (or its repetition) after mapping.
+        if (answers)
+            placement.Answer(ThinFrame);
+        QCOMPARE(window.geometry(), afterAnswer);
+        QCOMPARE(placement.Frame(),
+                 answers || statedBefore ? ThinFrame : FramePlacement::ClassicFrame);
+    }
+
+    void newFormsTakeTheApplicationsPlacement_data() {
+        QTest::addColumn<bool>("maker");
+        QTest::addColumn<QMargins>("frame");
+        QTest::newRow("with the application's maker") << true << ThinFrame;
+        QTest::newRow("without one") << false << FramePlacement::ClassicFrame;
+    }
+    void newFormsTakeTheApplicationsPlacement() {
+        QFETCH(bool, maker);
+        QFETCH(QMargins, frame);
+        MadeWith = ThinFrame;
+        FramePlacement::SetMaker(maker ? MakeStated : nullptr);
+        {
+            FormAt form;
+            FramePlacement::SetMaker(nullptr);
+            form->Show();
+            QCOMPARE(form->FrameMargins(), frame);
+            QCOMPARE(form->Widget()->geometry(), ClientIn(Outer, frame));
+            QCOMPARE(form->Left(), Outer.left());
+            QCOMPARE(form->Width(), Outer.width());
+        }
+        FramePlacement::SetMaker(nullptr);
+    }
+};
+
+QTEST_MAIN(StartupTest)
+#include "test_startup.moc"
