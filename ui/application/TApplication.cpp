@@ -13,9 +13,11 @@
 #include <QSocketNotifier>
 #include <QWindow>
 
+#ifndef Q_OS_WIN
 #include <csignal>
 #include <fcntl.h>
 #include <unistd.h>
+#endif
 
 // The application's owner window: the taskbar entry and its menu belong to it.
 class OwnerWindow final : public QWidget {
@@ -58,12 +60,14 @@ namespace {
 
 TApplication TheApplication;
 
+#ifndef Q_OS_WIN
 int SignalPipe[2] = {-1, -1};
 
 void OnTerminationSignal(int) {
     const char byte = 1;
     [[maybe_unused]] const ssize_t n = ::write(SignalPipe[1], &byte, 1);
 }
+#endif
 
 } // namespace
 
@@ -116,6 +120,10 @@ void TApplication::Initialize(const Program& program) {
         FQt = std::make_unique<QApplication>(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
+    // The system's own colours and fonts, where it has them, before the palette is made.
+    const Desktop& desktop = Desktop::Current();
+    Graphics::SetSystemColors([&desktop](unsigned index) { return desktop.SystemColor(index); });
+    Graphics::SetOwnFontsFirst(desktop.OwnFontsFirst());
     QApplication::setStyle(Graphics::ClassicStyle());
     QApplication::setPalette(Graphics::ClassicPalette());
 
@@ -137,6 +145,8 @@ void TApplication::Initialize(const Program& program) {
 }
 
 void TApplication::WatchTerminationSignals() {
+    Desktop::Current().WatchSessionEnd([this] { Terminate(); });
+#ifndef Q_OS_WIN
     // A signal only writes a byte; the event loop does the terminating.
     if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
@@ -153,6 +163,7 @@ void TApplication::WatchTerminationSignals() {
     action.sa_flags = SA_RESTART;
     for (int signal : {SIGTERM, SIGINT, SIGHUP})
         sigaction(signal, &action, nullptr);
+#endif
 }
 
 void TApplication::FormCreated(TForm* form) {

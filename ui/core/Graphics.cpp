@@ -1,6 +1,7 @@
 #include "ui/core/Graphics.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QStyle>
 #include <QStyleFactory>
@@ -50,8 +51,19 @@ constexpr std::array<NamedColor, 27> ColorNames = {{
     {"cl3DLight", cl3DLight},
 }};
 
+std::function<std::optional<QRgb>(unsigned)>& SystemColors() {
+    static std::function<std::optional<QRgb>(unsigned)> source;
+    return source;
+}
+
+bool OwnFontsFirst = false;
+
 // The classic "Windows Standard" scheme, by system colour index.
 QRgb SchemeColor(unsigned index) {
+    if (const auto& source = SystemColors()) {
+        if (const std::optional<QRgb> own = source(index))
+            return *own;
+    }
     switch (index) {
     case 5:
         return qRgb(255, 255, 255); // window
@@ -88,6 +100,10 @@ QColor ToQColor(TColor color) {
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
+void SetSystemColors(std::function<std::optional<QRgb>(unsigned index)> source) {
+    SystemColors() = std::move(source);
+}
+
 std::optional<TColor> ColorFromName(const QString& name) {
     for (const NamedColor& c : ColorNames) {
         if (name == QLatin1String(c.name))
@@ -119,11 +135,17 @@ QString FontSubstitute(const QString& name) {
         {"MS Serif", "Liberation Serif"},
         {"Courier New", "Liberation Mono"},
     }};
+    if (OwnFontsFirst && QFontDatabase::hasFamily(name))
+        return name;
     for (const auto& [from, to] : Substitutes) {
         if (name.compare(QLatin1String(from), Qt::CaseInsensitive) == 0)
             return QLatin1String(to);
     }
     return name;
+}
+
+void SetOwnFontsFirst(bool ownFirst) {
+    OwnFontsFirst = ownFirst;
 }
 
 int TextHeight(const QFont& font) {
