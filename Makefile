@@ -3,12 +3,13 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+WINDOWS_BUILD ?= build-windows
 # How long `make fuzz` fuzzes; `make test` fuzzes for FUZZ_TEST_SECONDS.
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
 
-.PHONY: all deps build test format package run fuzz-build fuzz bench bench-keys valgrind clean
+.PHONY: all deps build windows test format package run fuzz-build fuzz bench bench-keys valgrind clean
 
 all: build
 
@@ -19,7 +20,17 @@ build: deps
 	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD)
 
-test: build
+# The program for Windows, $(WINDOWS_BUILD)/Wertparameter.exe: one static
+# executable, cross-built against a static Qt that tools/windows-qt builds once
+# into a cache outside the clone. The native build gives the icon converter.
+windows: build
+	qt=$$(tools/windows-qt) && \
+	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	    -DWP_HOST_XPM2PNG=$(abspath $(BUILD))/tools/xpm2png/xpm2png
+	cmake --build $(WINDOWS_BUILD)
+
+test: build windows
 	tools/check-format
 	ctest --test-dir $(BUILD) --output-on-failure -j4
 	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DWP_SANITIZE=ON
@@ -27,6 +38,7 @@ test: build
 	ctest --test-dir $(ASAN_BUILD) -L 'unit|window|fuzz' --output-on-failure -j4
 	$(MAKE) fuzz-build
 	tools/run-fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_BUILD)
+	ctest --test-dir $(WINDOWS_BUILD) -L wine --output-on-failure -j4
 
 # Rewrites the C++ files as .clang-format says; make test checks they are.
 format: deps
@@ -43,8 +55,10 @@ fuzz: fuzz-build
 
 # The Debian package, $(BUILD)/package/wertparameter_<version>_<arch>.deb (CPack).
 # "make test" makes it too, as the fixture of the package's end-to-end test.
-package: build
+# Beside it the zip for Windows, $(WINDOWS_BUILD)/package/Wertparameter-<version>-windows.zip.
+package: build windows
 	cmake --build $(BUILD) --target package
+	cmake --build $(WINDOWS_BUILD) --target package
 
 # Starts the program; without a display, on a private X server: see tools/run.
 run: build
@@ -72,4 +86,4 @@ valgrind: build
 	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)
