@@ -10,8 +10,19 @@
 # shellcheck source=../../tools/xsession.sh
 source "$WP_SOURCE_DIR/tools/xsession.sh"
 
+# The system the program is built for: "x11", or "windows" for the Windows
+# build, whose programs run under wine (with the harness's own WINEPREFIX) and
+# whose probe reads from inside Windows what the X server does not know.
+WP_SYSTEM=${WP_SYSTEM:-x11}
+WP_EXE_SUFFIX=
+WP_LAUNCHER=()
+if [[ $WP_SYSTEM == windows ]]; then
+    WP_EXE_SUFFIX=.exe
+    WP_LAUNCHER=(wine)
+    WP_PROBE=${WP_PROBE:-$WP_BUILD_DIR/probe.exe}
+fi
 # The program under test: the built one, or another (the installed one) when given.
-WP_PROGRAM="${WP_PROGRAM:-$WP_BUILD_DIR/Wertparameter}"
+WP_PROGRAM="${WP_PROGRAM:-$WP_BUILD_DIR/Wertparameter$WP_EXE_SUFFIX}"
 WP_TITLE="Funktionen in ihrer Anwendung"
 # How long anything may take to happen: a window to appear, a click to show.
 WP_WAIT=${WP_WAIT:-10}
@@ -133,7 +144,8 @@ wait_until() { xsession_poll "$@"; }
 start_executable() {
     local log
     log="$WP_TMP/$(basename "$1").${#WP_PIDS[@]}.log"
-    env --default-signal=INT,QUIT "$1" </dev/null >"$log" 2>&1 &
+    WP_RUNNING=$1
+    env --default-signal=INT,QUIT "${WP_LAUNCHER[@]}" "$1" </dev/null >"$log" 2>&1 &
     WP_PID=$!
     WP_PIDS+=("$WP_PID")
     WP_STATUS=
@@ -291,6 +303,34 @@ outer_geometry() {
     read -r l r t b < <(frame_extents "$1")
     [[ -n $x && -n $l ]] || return 0
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# placed_geometry WINDOW: "left top width height" of the window's outer frame
+# in the terms of the system the program is built for: the window manager's
+# frame on X11, the window's own rectangle inside Windows.
+placed_geometry() {
+    if [[ $WP_SYSTEM == windows ]]; then
+        windows_window "$(window_name "$1")" | field_of rect | tr ',' ' '
+    else
+        outer_geometry "$1"
+    fi
+}
+
+# probe ARGS...: the Windows probe (tests/e2e/wine/probe.cpp), its output
+# without the console's carriage returns.
+probe() {
+    wine "$WP_PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'
+}
+
+# windows_window TITLE: the probe's line for the program's top-level window
+# titled TITLE, as Windows sees it (owner, taskbar button, rectangles, styles).
+windows_window() {
+    probe windows "$(basename "$WP_RUNNING")" | awk -v t="title=$1" 'index($0, t) && substr($0, index($0, t)) == t'
+}
+
+# field_of NAME: the value of NAME=... in a probe line on standard input.
+field_of() {
+    tr ' ' '\n' | sed -n "s/^$1=//p" | head -n 1
 }
 
 # _icon_values WINDOW: the numbers of _NET_WM_ICON, one a line: for each
@@ -463,8 +503,27 @@ has_focus_mark() { (($(focus_mark "$1" "$2") >= WP_FOCUS_MARK)); }
 
 # ---------------------------------------------------------------- the field
 
+# The system's colours of a button face and of a field: the classic scheme's
+# on X11, and in Windows whatever the system says (the program takes them).
 WP_BUTTON_FACE="192,192,192"
 WP_WINDOW_COLOUR="255,255,255"
+# A button's bottom and right edge, and its top and left one.
+WP_BUTTON_DARK="0,0,0"
+WP_BUTTON_LIGHT="255,255,255"
+# The brightness below which a pixel counts as a character's ink: between the
+# disabled text's grey and the button face.
+WP_INK_LIMIT=160
+if [[ $WP_SYSTEM == windows ]]; then
+    WP_BUTTON_FACE=$(probe syscolor 15)
+    WP_WINDOW_COLOUR=$(probe syscolor 5)
+    WP_BUTTON_DARK=$(probe syscolor 21)
+    WP_BUTTON_LIGHT=$(probe syscolor 20)
+    WP_INK_LIMIT=$(
+        IFS=, read -r r g b <<<"$(probe syscolor 17)"
+        IFS=, read -r fr fg fb <<<"$WP_BUTTON_FACE"
+        echo $(((r + g + b + fr + fg + fb) / 6))
+    )
+fi
 
 # field_state WINDOW: "<commonest colour> <share>% <ink>" of the field's
 # inside, clear of its sunken edge, where ink counts a character's dark pixels.
@@ -472,12 +531,12 @@ field_state() {
     local file x y w h
     file=$(screenshot field)
     read -r x y w h < <(control_rect "$1" Edit1 4)
-    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" 160)"
+    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" "$WP_INK_LIMIT")"
 }
 
 # field_is WINDOW STATE: the field is "empty-enabled" (white, no ink),
-# "ink-enabled" (white, with a character) or "letter-disabled" (button face,
-# with a character).
+# "ink-enabled" (white, with a character), "letter-disabled" (button face,
+# with a character) or "empty-disabled" (button face, no ink).
 field_is() {
     local colour share ink
     read -r colour share ink < <(field_state "$1")
@@ -486,6 +545,7 @@ field_is() {
     empty-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share == 100 && $ink == 0 ]] ;;
     ink-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 ]] ;;
     letter-disabled) [[ $colour == "$WP_BUTTON_FACE" && $share -ge 80 && $ink -ge 10 ]] ;;
+    empty-disabled) [[ $colour == "$WP_BUTTON_FACE" && $share == 100 && $ink == 0 ]] ;;
     *) return 1 ;;
     esac
 }
@@ -497,6 +557,7 @@ check_field() {
     empty-enabled) want="white ($WP_WINDOW_COLOUR) 100% and no dark pixels" ;;
     ink-enabled) want="white ($WP_WINDOW_COLOUR) at least 80% and at least 10 dark pixels" ;;
     letter-disabled) want="button face ($WP_BUTTON_FACE) at least 80% and at least 10 dark pixels" ;;
+    empty-disabled) want="button face ($WP_BUTTON_FACE) 100% and no dark pixels" ;;
     esac
     if wait_until "$WP_WAIT" field_is "$WP_WIN" "$2"; then
         pass "$1"

@@ -2,55 +2,6 @@
 # again, close with C. Read back from the screen: the field's pixels.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-BUTTON_FACE="192,192,192"
-WHITE="255,255,255"
-
-# The field's inside, clear of its sunken edge.
-field_inside() { control_rect "$WP_WIN" Edit1 4; }
-
-# field_state: "<background> <share>% <ink>" of the field's inside now, where
-# ink counts the dark pixels of a character.
-field_state() {
-    local file x y w h
-    file=$(screenshot field)
-    read -r x y w h < <(field_inside)
-    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" 160)"
-}
-
-# field_is STATE: the field is "empty-enabled" (white, no ink) or
-# "letter-disabled" (button face, with the dark pixels of a letter).
-field_is() {
-    local colour share ink
-    read -r colour share ink < <(field_state)
-    share=${share%\%}
-    case $1 in
-    empty-enabled) [[ $colour == "$WHITE" && $share == 100 && $ink == 0 ]] ;;
-    letter-disabled) [[ $colour == "$BUTTON_FACE" && $share -ge 80 && $ink -ge 10 ]] ;;
-    esac
-}
-
-# check_field WHAT STATE: waits for the field to reach STATE.
-check_field() {
-    local want
-    case $2 in
-    empty-enabled) want="white ($WHITE) 100% and no dark pixels" ;;
-    letter-disabled) want="button face ($BUTTON_FACE) at least 80% and at least 10 dark pixels" ;;
-    esac
-    if wait_until "$WP_WAIT" field_is "$2"; then
-        pass "$1"
-    else
-        local colour share ink
-        read -r colour share ink < <(field_state)
-        fail "$1" "$want" "$colour $share and $ink dark pixels"
-    fi
-}
-
-save_field() {
-    local x y w h
-    read -r x y w h < <(control_rect "$WP_WIN" Edit1)
-    crop "$(screenshot "field-$1")" "$x" "$y" "$w" "$h" "$WP_TMP/$1.png"
-}
-
 start_program
 wait_window "^$WP_TITLE"
 

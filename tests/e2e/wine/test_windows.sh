@@ -1,0 +1,120 @@
+# What only Windows knows of the program, read from inside Windows by the
+# probe: which window owns which, which has a taskbar button, where they are;
+# minimizing and restoring the whole application; the executable's resources,
+# its subsystem and the DLLs it imports; the system's colours on the window.
+source "$(dirname "${BASH_SOURCE[0]}")/../lib.sh"
+
+OBJDUMP=${OBJDUMP:-x86_64-w64-mingw32-objdump}
+
+# window_field TITLE NAME: one value of the probe's line for a window.
+window_field() { windows_window "$1" | field_of "$2"; }
+
+# state_is TITLE NAME VALUE: the window's value is VALUE now.
+state_is() { [[ $(window_field "$1" "$2") == "$3" ]]; }
+
+# check_state WHAT TITLE NAME VALUE: waits for the window's value to become VALUE.
+check_state() {
+    if wait_until "$WP_WAIT" state_is "$2" "$3" "$4"; then
+        pass "$1"
+    else
+        fail "$1" "$3=$4" "$(windows_window "$2")"
+    fi
+}
+
+# executable name | application title
+cases=(
+    "Wertparameter.exe|Wertparameter"
+    "DEMO.EXE|Demo"
+    "Prozedur.Demo.exe|Prozedur"
+)
+for row in "${cases[@]}"; do
+    IFS='|' read -r name title <<<"$row"
+    note "started as $name"
+    start_program "$name" plain
+    wait_window "^$WP_TITLE"
+    main=$(windows_window "$WP_TITLE")
+    owner=$(windows_window "$title")
+    if [[ -z $owner ]]; then
+        fail "$name: a top-level window titled \"$title\"" "the owner window" \
+            "$(probe windows "$name" | sed 's/.*title=/title=/' | tr '\n' ' ')"
+        stop_program
+        continue
+    fi
+    pass "$name: a top-level window titled \"$title\""
+    owner_handle=$(field_of window <<<"$owner")
+    check_eq "$name: the main window is owned by \"$title\"" "$owner_handle" "$(field_of owner <<<"$main")"
+    check_eq "$name: the owner window has no owner" 0000000000000000 "$(field_of owner <<<"$owner")"
+    check_eq "$name: the main window has no taskbar button" 0 "$(field_of taskbar <<<"$main")"
+    check_eq "$name: the owner window has the taskbar button" 1 "$(field_of taskbar <<<"$owner")"
+    check_eq "$name: the program has one taskbar button" 1 \
+        "$(probe windows "$name" | awk '/ taskbar=1 / {n++} END {print n + 0}')"
+    if [[ $name == Wertparameter.exe ]]; then
+        read -r sw sh < <(xdpyinfo | awk '/dimensions:/ {split($2, d, "x"); print d[1], d[2]}')
+        check_eq "the owner window has no size and stands at the screen's centre" \
+            "$((sw / 2)),$((sh / 2)),0,0" "$(field_of rect <<<"$owner")"
+        check_eq "the main window's outer rectangle" "313,144,614,440" "$(field_of rect <<<"$main")"
+    fi
+    stop_program
+done
+
+note "minimizing and restoring the whole application"
+start_program
+wait_window "^$WP_TITLE"
+exe=$(basename "$WP_PROGRAM")
+probe syscommand "$exe" "$WP_TITLE" minimize
+check_state "minimizing the main window minimizes the owner window" Wertparameter iconic 1
+# Out of sight: hidden with its owner, or minimized itself, which parks it
+# off the screen.
+out_of_sight() {
+    local line
+    line=$(windows_window "$WP_TITLE")
+    [[ $(field_of visible <<<"$line") == 0 || $(field_of iconic <<<"$line") == 1 ]]
+}
+if wait_until "$WP_WAIT" out_of_sight; then
+    pass "the main window is then out of sight"
+else
+    fail "the main window is then out of sight" "visible=0 or iconic=1" "$(windows_window "$WP_TITLE")"
+fi
+check_state "the taskbar button stays" Wertparameter taskbar 1
+probe syscommand "$exe" Wertparameter restore
+check_state "restoring from the taskbar brings the main window back" "$WP_TITLE" visible 1
+check_state "the main window is no longer minimized" "$WP_TITLE" iconic 0
+check_state "the main window is back where it was" "$WP_TITLE" rect 313,144,614,440
+check_state "the owner window is no longer minimized" Wertparameter iconic 0
+probe syscommand "$exe" Wertparameter minimize
+check_state "minimizing from the taskbar hides the main window" "$WP_TITLE" visible 0
+probe syscommand "$exe" Wertparameter restore
+check_state "and restoring from the taskbar shows it again" "$WP_TITLE" visible 1
+
+note "the system's colours"
+wait_window "^$WP_TITLE"
+read -r x y w h < <(client_geometry "$WP_WIN")
+check_eq "the window's face is the system's button face" "$WP_BUTTON_FACE" \
+    "$(main_colour "$(screenshot colours)" "$x" "$y" "$w" "$h" | cut -d' ' -f1)"
+stop_program
+
+note "the executable"
+resources=$(probe resources "$WP_PROGRAM")
+check_eq "MAINICON is an icon resource" icon-group=MAINICON "$(grep '^icon-group=' <<<"$resources")"
+check_eq "MAINICON is one 32x32 picture in 16 colours" "mainicon=32x32 colours=16 bits=4" \
+    "$(grep '^mainicon=' <<<"$resources" | tr '\n' ' ' | sed 's/ $//')"
+check_eq "the version information names the product" ProductName=Wertparameter \
+    "$(grep '^ProductName=' <<<"$resources")"
+check_eq "the version information names the file" OriginalFilename=Wertparameter.exe \
+    "$(grep '^OriginalFilename=' <<<"$resources")"
+headers=$("$OBJDUMP" -p "$WP_PROGRAM")
+check_eq "a GUI program: no console window" "(Windows GUI)" \
+    "$(awk '/^Subsystem/ {print $3, $4}' <<<"$headers")"
+# The DLLs every Windows since 10 ships; anything else would have to lie
+# beside the executable.
+system_dlls=" advapi32 authz comdlg32 d3d11 d3d9 dwmapi dwrite dxgi gdi32 imm32 kernel32 msvcrt
+    netapi32 ole32 oleaut32 shcore shell32 shlwapi user32 userenv uxtheme version winmm ws2_32
+    wtsapi32 "
+imports=$(awk '/DLL Name:/ {print tolower($3)}' <<<"$headers" | sed 's/\.dll$//')
+others=
+for dll in $imports; do
+    [[ $dll == api-ms-win-* || $system_dlls == *" $dll "* || $system_dlls == *" $dll"$'\n'* ]] ||
+        others+="$dll "
+done
+check_ge "the executable imports DLLs" 3 "$(wc -w <<<"$imports")"
+check_eq "the executable imports only DLLs of Windows itself" "" "$others"
