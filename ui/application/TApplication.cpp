@@ -189,12 +189,20 @@ void TApplication::Run() {
         QWidget* window = FMainForm->Widget();
         desktop.PrepareOwnerWindow(*FOwner);
         desktop.PrepareMainWindow(*window);
+        const Qt::WindowState start = desktop.StartState();
+        if (start == Qt::WindowMaximized)
+            window->setWindowState(Qt::WindowMaximized);
         // The owner window and its taskbar entry appear together with the main
         // form, the form first so that the window manager takes it on first.
         FMainForm->Show();
         FOwner->show();
         desktop.MainWindowShown(*window, *FOwner);
-        window->activateWindow();
+        // Started minimized, only the taskbar entry shows; restoring it shows
+        // the window in its normal state.
+        if (start == Qt::WindowMinimized)
+            FOwner->setWindowState(FOwner->windowState() | Qt::WindowMinimized);
+        else
+            window->activateWindow();
         FRunning = true;
         if (!FTerminated)
             QApplication::exec();

@@ -50,4 +50,7 @@ public:
     // The end of the user's session (log-off, shutdown) calls terminate; the
     // program agrees to it without asking.
     virtual void WatchSessionEnd(std::function<void()> /*terminate*/) {}
+    // How the user asked the program's window to show when starting it (a
+    // shortcut's "Run: maximized", say): normal, maximized or minimized.
+    virtual Qt::WindowState StartState() const { return Qt::WindowNoState; }
 };

@@ -11,6 +11,7 @@
 //                                then WM_ENDSESSION when it was yes
 //   probe resources FILE         the icon and version resources of an executable
 //   probe syscolor INDEX         a system colour as "r,g,b"
+//   probe sysmenu EXE TITLE      opens the window's system menu, prints where it shows
 //
 // EXE is an executable's file name (any case), TITLE a window title; the probe
 // prints UTF-8 and ends with exit code 0, or 2 when it cannot do what it was asked.
@@ -207,6 +208,50 @@ int EndSession(const wchar_t* exe, const wchar_t* title) {
     return 0;
 }
 
+struct MenuSearch {
+    DWORD pid;
+    HWND menu;
+};
+
+BOOL CALLBACK FindMenuWindow(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<MenuSearch*>(data);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t name[16];
+    if (pid == search->pid && IsWindowVisible(window) && GetClassNameW(window, name, 16) &&
+        std::wcscmp(name, L"#32768") == 0) {
+        search->menu = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// Opens the window's system menu as Alt+Space does, in the program's own
+// loop, and prints where the menu shows; the menu stays open. Reading its
+// items from another process is what wine does not do, so the script reads
+// the menu's pixels.
+int ShowSystemMenu(const wchar_t* exe, const wchar_t* title) {
+    HWND window = FindTitled(exe, title);
+    if (!window) {
+        std::fprintf(stderr, "probe: no window titled %s\n", Utf8(title).c_str());
+        return 2;
+    }
+    MenuSearch search{0, nullptr};
+    GetWindowThreadProcessId(window, &search.pid);
+    PostMessageW(window, WM_SYSCOMMAND, SC_KEYMENU, L' ');
+    for (int i = 0; i < 100 && !search.menu; ++i) {
+        Sleep(50);
+        EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    if (!search.menu)
+        return 2;
+    Sleep(200);
+    RECT r{};
+    GetWindowRect(search.menu, &r);
+    std::printf("menu=%ld,%ld,%ld,%ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+    return 0;
+}
+
 BOOL CALLBACK ListIconGroup(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR) {
     if (IS_INTRESOURCE(name))
         std::printf("icon-group=#%u\n", static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name)));
@@ -281,13 +326,16 @@ int wmain(int argc, wchar_t** argv) {
         return EndSession(argv[2], argv[3]);
     if (command == L"resources" && argc == 3)
         return Resources(argv[2]);
+    if (command == L"sysmenu" && argc == 4)
+        return ShowSystemMenu(argv[2], argv[3]);
     if (command == L"syscolor" && argc == 3) {
         const DWORD c = GetSysColor(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
         std::printf("%u,%u,%u\n", unsigned(GetRValue(c)), unsigned(GetGValue(c)),
                     unsigned(GetBValue(c)));
         return 0;
     }
-    std::fprintf(stderr, "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
-                         " | endsession EXE TITLE | resources FILE | syscolor INDEX\n");
+    std::fprintf(stderr,
+                 "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
+                 " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE TITLE\n");
     return 2;
 }

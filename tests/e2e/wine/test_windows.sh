@@ -86,6 +86,66 @@ check_state "minimizing from the taskbar hides the main window" "$WP_TITLE" visi
 probe syscommand "$exe" Wertparameter restore
 check_state "and restoring from the taskbar shows it again" "$WP_TITLE" visible 1
 
+note "the system menus, as the program opens them (Alt+Space)"
+# menu_entries TITLE: how many entries the window's system menu shows: the
+# bands of rows inside the menu that hold anything but its background, one
+# per entry (the highlighted one included); separators are thinner.
+menu_entries() {
+    local rect x y w h
+    rect=$(probe sysmenu "$exe" "$1" | field_of menu)
+    [[ -n $rect ]] || return 0
+    IFS=, read -r x y w h <<<"$rect"
+    convert "$(screenshot "menu-$1")" -crop "$(geometry $((x + 3)) $((y + 3)) $((w - 6)) $((h - 6)))" \
+        +repage -depth 8 txt:- | awk -F'[,: ]+' '
+        NR == 1 {next}
+        {colour = $0; sub(/^[^#]*#/, "", colour); colour = substr(colour, 1, 6); n[colour]++; row[$2, colour]++
+         if ($2 > last) last = $2}
+        END {
+            for (c in n) if (n[c] > best) {best = n[c]; bg = c}
+            for (r = 0; r <= last + 1; r++) {
+                ink = 0
+                for (k in row) {split(k, part, SUBSEP); if (part[1] == r && part[2] != bg) ink = 1}
+                if (ink) run++; else {if (run >= 4) bands++; run = 0}
+            }
+            print bands + 0
+        }'
+    key Escape
+}
+# Wine adds an entry of its own, "About Wine", to every system menu: the main
+# window's menu shows Restore, Move, Size, Minimize, Maximize, Close and it;
+# the owner's (the taskbar entry's) must lack Move, Size and Maximize.
+main_entries=$(menu_entries "$WP_TITLE")
+owner_entries=$(menu_entries Wertparameter)
+check_eq "the main window's system menu shows its seven entries" 7 "$main_entries"
+check_eq "the owner window's system menu shows Restore, Minimize and Close only" \
+    $((main_entries - 3)) "$owner_entries"
+stop_program
+
+note "the start requests of a shortcut (start /max, start /min)"
+WP_LAUNCHER=(wine start /wait /max /unix)
+start_program
+check_state "started maximized, the window opens maximized" "$WP_TITLE" zoomed 1
+probe syscommand "$exe" Wertparameter close
+check_exit "started maximized, the taskbar entry's Close ends it with exit code 0" 0
+WP_LAUNCHER=(wine start /wait /min /unix)
+start_program
+check_state "started minimized, the application is minimized" Wertparameter iconic 1
+check_state "started minimized, the taskbar button is there" Wertparameter taskbar 1
+if wait_until "$WP_WAIT" out_of_sight; then
+    pass "started minimized, the main window is out of sight"
+else
+    fail "started minimized, the main window is out of sight" "visible=0 or iconic=1" \
+        "$(windows_window "$WP_TITLE")"
+fi
+probe syscommand "$exe" Wertparameter restore
+check_state "restored, the window shows in its normal state where it was designed" "$WP_TITLE" \
+    rect 313,144,614,440
+check_state "restored, the window is not maximized" "$WP_TITLE" zoomed 0
+probe syscommand "$exe" Wertparameter close
+check_exit "started minimized, the taskbar entry's Close ends it with exit code 0" 0
+WP_LAUNCHER=(wine)
+
+start_program
 note "the system's colours"
 wait_window "^$WP_TITLE"
 read -r x y w h < <(client_geometry "$WP_WIN")

@@ -141,3 +141,21 @@ void WindowsDesktop::WatchSessionEnd(std::function<void()> terminate) {
     FSession = std::make_unique<SessionFilter>(std::move(terminate));
     QCoreApplication::instance()->installNativeEventFilter(FSession.get());
 }
+
+Qt::WindowState WindowsDesktop::StartState() const {
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    if (!(info.dwFlags & STARTF_USESHOWWINDOW))
+        return Qt::WindowNoState;
+    switch (info.wShowWindow) {
+    case SW_SHOWMAXIMIZED:
+        return Qt::WindowMaximized;
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_MINIMIZE:
+        return Qt::WindowMinimized;
+    default:
+        return Qt::WindowNoState;
+    }
+}

@@ -26,6 +26,7 @@ public:
     std::optional<QRgb> SystemColor(unsigned index) const override;
     bool OwnFontsFirst() const override { return true; }
     void WatchSessionEnd(std::function<void()> terminate) override;
+    Qt::WindowState StartState() const override;
 
 private:
     WindowsDesktop() = default;
