@@ -265,10 +265,14 @@ find_windows() {
 # show, framed by the window manager and active, and sets WP_WIN. The regex
 # is anchored at the start only: the exact title is a check of its own.
 wait_window() {
-    WP_WIN=$(timeout "$WP_WAIT" xdotool search --sync --all --onlyvisible --pid "$WP_PID" --name "$1" 2>/dev/null | head -n 1)
-    if [[ -z $WP_WIN ]]; then
+    # One search at a time, again and again: a single waiting search ends at
+    # once when a window it looks at goes away meanwhile (wine makes and drops
+    # windows of its own while a program starts).
+    if ! wait_until "$WP_WAIT" _find_window "$1"; then
         local saw="no such window after $WP_WAIT s"
         program_running || saw="the program ended first"
+        # What Windows itself has of the program then, for the log.
+        [[ $WP_SYSTEM == windows ]] && note "Windows has: $(probe windows "$(basename "$WP_RUNNING")" | tr '\n' ';')"
         die "a window titled /$1/ appears" "a visible window of process $WP_PID" "$saw"
     fi
     wait_until "$WP_WAIT" _framed "$WP_WIN" ||
@@ -278,6 +282,10 @@ wait_window() {
     settle "$WP_WIN"
 }
 
+_find_window() {
+    WP_WIN=$(xdotool search --all --onlyvisible --pid "$WP_PID" --name "$1" 2>/dev/null | head -n 1)
+    [[ -n $WP_WIN ]]
+}
 _framed() { [[ -n $(prop "$1" _NET_FRAME_EXTENTS) ]]; }
 _is_active() { [[ $(active_window) == "$1" ]]; }
 
