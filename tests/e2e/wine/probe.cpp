@@ -12,6 +12,7 @@
 //   probe resources FILE         the icon and version resources of an executable
 //   probe syscolor INDEX         a system colour as "r,g,b"
 //   probe sysmenu EXE TITLE      opens the window's system menu, prints where it shows
+//   probe iconpixels FILE        MAINICON's pixels, as Windows loads them
 //
 // EXE is an executable's file name (any case), TITLE a window title; the probe
 // prints UTF-8 and ends with exit code 0, or 2 when it cannot do what it was asked.
@@ -314,6 +315,38 @@ int Resources(const wchar_t* file) {
     return 0;
 }
 
+// MAINICON's 32x32 picture as Windows loads it from the executable, one
+// pixel a line as 0xAARRGGBB in decimal, transparent pixels as 0.
+int IconPixels(const wchar_t* file) {
+    HMODULE module = LoadLibraryExW(file, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+    HICON icon = module ? static_cast<HICON>(
+                              LoadImageW(module, L"MAINICON", IMAGE_ICON, 32, 32, LR_DEFAULTCOLOR))
+                        : nullptr;
+    ICONINFO info{};
+    if (!icon || !GetIconInfo(icon, &info)) {
+        std::fprintf(stderr, "probe: no MAINICON in %s\n", Utf8(file).c_str());
+        return 2;
+    }
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = 32;
+    format.bmiHeader.biHeight = -32; // top-down
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> colour(32 * 32), mask(32 * 32);
+    HDC screen = GetDC(nullptr);
+    GetDIBits(screen, info.hbmColor, 0, 32, colour.data(), &format, DIB_RGB_COLORS);
+    GetDIBits(screen, info.hbmMask, 0, 32, mask.data(), &format, DIB_RGB_COLORS);
+    ReleaseDC(nullptr, screen);
+    for (size_t i = 0; i < colour.size(); ++i) {
+        const unsigned long pixel =
+            (mask[i] & 0xFFFFFF) ? 0 : 0xFF000000ul | (colour[i] & 0xFFFFFF);
+        std::printf("%lu\n", pixel);
+    }
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -326,6 +359,8 @@ int wmain(int argc, wchar_t** argv) {
         return EndSession(argv[2], argv[3]);
     if (command == L"resources" && argc == 3)
         return Resources(argv[2]);
+    if (command == L"iconpixels" && argc == 3)
+        return IconPixels(argv[2]);
     if (command == L"sysmenu" && argc == 4)
         return ShowSystemMenu(argv[2], argv[3]);
     if (command == L"syscolor" && argc == 3) {
@@ -334,8 +369,8 @@ int wmain(int argc, wchar_t** argv) {
                     unsigned(GetBValue(c)));
         return 0;
     }
-    std::fprintf(stderr,
-                 "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
-                 " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE TITLE\n");
+    std::fprintf(stderr, "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
+                         " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
+                         "TITLE | iconpixels FILE\n");
     return 2;
 }

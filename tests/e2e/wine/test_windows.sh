@@ -158,6 +158,9 @@ resources=$(probe resources "$WP_PROGRAM")
 check_eq "MAINICON is an icon resource" icon-group=MAINICON "$(grep '^icon-group=' <<<"$resources")"
 check_eq "MAINICON is one 32x32 picture in 16 colours" "mainicon=32x32 colours=16 bits=4" \
     "$(grep '^mainicon=' <<<"$resources" | tr '\n' ' ' | sed 's/ $//')"
+check_eq "MAINICON has the pixels of res/mainicon.xpm" "0 differing pixels" \
+    "$(paste -d ' ' <(probe iconpixels "$WP_PROGRAM") <(picture_pixels "$WP_SOURCE_DIR/res/mainicon.xpm") |
+        awk 'NF != 2 || $1 != $2 {n++} END {print n + 0}') differing pixels"
 check_eq "the version information names the product" ProductName=Wertparameter \
     "$(grep '^ProductName=' <<<"$resources")"
 check_eq "the version information names the file" OriginalFilename=Wertparameter.exe \
