@@ -8,16 +8,26 @@ WINDOWS_BUILD ?= build-windows
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
+# yes: make test also checks that every source file opens with its
+# SPDX-License-Identifier line (tools/add-spdx writes them). Off until the
+# lines are in.
+CHECK_SPDX ?= no
+# The Debian package's maintainer, "Name <address>"; empty: DEBFULLNAME and
+# DEBEMAIL, else the project's developers (see README, "Installing").
+MAINTAINER ?=
 
-.PHONY: all deps build windows test format package run fuzz-build fuzz bench bench-keys valgrind clean
+.PHONY: all deps configure build program windows test format package run fuzz-build fuzz bench bench-keys valgrind clean
 
 all: build
 
 deps:
 	@tools/install-deps
 
-build: deps
-	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    $(if $(MAINTAINER),-DWP_MAINTAINER="$(MAINTAINER)")
+
+build: configure
 	cmake --build $(BUILD)
 
 # The program for Windows, $(WINDOWS_BUILD)/Wertparameter.exe: one static
@@ -30,15 +40,15 @@ windows: build
 	    -DWP_HOST_XPM2PNG=$(abspath $(BUILD))/tools/xpm2png/xpm2png
 	cmake --build $(WINDOWS_BUILD)
 
+# The program alone, without the tests and benchmarks.
+program: configure
+	cmake --build $(BUILD) --target Wertparameter
+
+# Every stage, then one line with the counts of each (tools/test-all).
 test: build windows
-	tools/check-format
-	ctest --test-dir $(BUILD) --output-on-failure -j4
-	cmake -S . -B $(ASAN_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DWP_SANITIZE=ON
-	cmake --build $(ASAN_BUILD)
-	ctest --test-dir $(ASAN_BUILD) -L 'unit|window|fuzz' --output-on-failure -j4
-	$(MAKE) fuzz-build
-	tools/run-fuzz $(FUZZ_TEST_SECONDS) $(FUZZ_BUILD)
-	ctest --test-dir $(WINDOWS_BUILD) -L wine --output-on-failure -j4
+	@BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) WINDOWS_BUILD=$(WINDOWS_BUILD) \
+	    FUZZ_TEST_SECONDS=$(FUZZ_TEST_SECONDS) CMAKE_GEN="$(CMAKE_GEN)" CHECK_SPDX=$(CHECK_SPDX) \
+	    tools/test-all
 
 # Rewrites the C++ files as .clang-format says; make test checks they are.
 format: deps
@@ -61,7 +71,7 @@ package: build windows
 	cmake --build $(WINDOWS_BUILD) --target package
 
 # Starts the program; without a display, on a private X server: see tools/run.
-run: build
+run: program
 	@tools/run $(BUILD)/Wertparameter $(BUILD)/screenshot.png
 
 # The in-process cost of a key press or a click on the real window, offscreen.
@@ -80,8 +90,9 @@ bench: build
 		$(BENCH_BUILD)/desktop_bench \
 		$(BENCH_BUILD)/results $(BENCH_ARGS)
 
-# valgrind's memcheck over a start, some typing and clicking, and the close of
-# the real program on Xvfb with openbox; fails on a definite leak of our code.
+# valgrind's memcheck over a start, some typing and clicking (XTEST, at the
+# controls' places from the description), and the close of the real program on
+# Xvfb with openbox (tools/xsession.sh); fails on a definite leak of our code.
 valgrind: build
 	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
 

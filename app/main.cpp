@@ -4,7 +4,9 @@
 
 int main() {
     Application->Initialize(
-        {QStringLiteral("Wertparameter"), QStringLiteral(":/res/mainicon.xpm")});
+        {QStringLiteral("Wertparameter"), QStringLiteral(":/res/mainicon.xpm"),
+         QStringLiteral(
+             "Lernprogramm zur Übergabe eines Zeichens an eine Prozedur als Wertparameter")});
     Application->CreateForm(Form1);
     Application->Run();
     return Application->ExitCode();

@@ -59,6 +59,11 @@ _xsession_wm_ready() {
     [[ $name == *'"Openbox"'* ]]
 }
 
+# _xsession_wm_settled: openbox has taken over the display, or has ended.
+_xsession_wm_settled() {
+    _xsession_wm_ready || xsession_gone "$XSESSION_WM_PID"
+}
+
 # xsession_start DIR: starts Xvfb and openbox with their logs and settings in
 # DIR, waits until both are ready and exports DISPLAY and a clean desktop
 # environment for the programs started on it. Says why when it cannot.
@@ -74,8 +79,12 @@ xsession_start() {
     unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER WAYLAND_DISPLAY XAUTHORITY QT_SCALE_FACTOR
 
     # With -displayfd the server chooses a free number and writes it once it
-    # takes connections, so parallel sessions never race for one.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp \
+    # takes connections, so parallel sessions never race for one. Without
+    # -noreset it would reset itself each time its last client leaves: the
+    # readiness check below is such a client, and openbox, connecting right
+    # after it, now and then found the server in the middle of that reset and
+    # could not open the display.
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
         3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     XSESSION_XVFB_PID=$!
     if ! xsession_poll "$XSESSION_WAIT" _xsession_display_written "$dir/display"; then
@@ -93,8 +102,12 @@ xsession_start() {
 
     openbox --sm-disable >"$dir/openbox.log" 2>&1 &
     XSESSION_WM_PID=$!
-    if ! xsession_poll "$XSESSION_WAIT" _xsession_wm_ready; then
-        echo "xsession: openbox did not take over $DISPLAY within ${XSESSION_WAIT} s; its log:" >&2
+    # (an openbox that cannot open the display ends at once: no need to wait then)
+    xsession_poll "$XSESSION_WAIT" _xsession_wm_settled
+    if ! _xsession_wm_ready; then
+        local how="within ${XSESSION_WAIT} s"
+        xsession_gone "$XSESSION_WM_PID" && how="and ended"
+        echo "xsession: openbox did not take over $DISPLAY $how; its log:" >&2
         cat "$dir/openbox.log" >&2
         return 1
     fi

@@ -9,6 +9,10 @@
 
 # shellcheck source=../../tools/xsession.sh
 source "$WP_SOURCE_DIR/tools/xsession.sh"
+# The input (key, click, click_control), the controls' places (WP_CONTROL,
+# control_rect, client_geometry) and wait_quiet.
+# shellcheck source=../../tools/xtest-input.sh
+source "$WP_SOURCE_DIR/tools/xtest-input.sh"
 
 # The system the program is built for: "x11", or "windows" for the Windows
 # build, whose programs run under wine (with the harness's own WINEPREFIX) and
@@ -37,16 +41,6 @@ WP_STATUS=
 WP_SCRIPT=$(basename "$0" .sh)
 WP_SCRIPT=${WP_SCRIPT#test_}
 WP_KNOWN_FAILURES="$WP_SOURCE_DIR/tests/e2e/known-failures"
-
-# The controls' places in the client area, from the window description: the
-# panel at 8,8, in it the group boxes, in those the buttons and the field.
-declare -A WP_CONTROL=(
-    [Button1]="408 152 137 25"
-    [BitBtn2]="408 192 137 25"
-    [BitBtn3]="408 232 137 25"
-    [BitBtn1]="408 272 137 25"
-    [Edit1]="208 160 121 21"
-)
 
 # ---------------------------------------------------------------- reporting
 
@@ -133,6 +127,10 @@ _wp_on_exit() {
 }
 trap _wp_on_exit EXIT
 
+# The controls' places come from the window description the program shows.
+load_controls "$WP_SOURCE_DIR/window/Unit1.json" ||
+    die "the controls' places are read from window/Unit1.json" "tools/control-places prints them" "it failed"
+
 # wait_until SECONDS COMMAND...: runs COMMAND until it succeeds, at most SECONDS.
 wait_until() { xsession_poll "$@"; }
 
@@ -162,7 +160,12 @@ start_program() {
     fi
     local dir="$WP_TMP/${2:-copies}"
     mkdir -p "$dir"
-    cp "$WP_PROGRAM" "$dir/$1"
+    # The folder "links" holds symbolic links to the program instead of copies.
+    if [[ ${2:-} == links ]]; then
+        ln -sf "$WP_PROGRAM" "$dir/$1"
+    else
+        cp "$WP_PROGRAM" "$dir/$1"
+    fi
     start_executable "$dir/$1"
 }
 
@@ -231,7 +234,7 @@ prop_window() {
 # window_name WINDOW: _NET_WM_NAME without its quotes.
 window_name() {
     local v
-    v=$(prop "$1" _NET_WM_NAME)
+    v=$(prop "$1" "${2:-_NET_WM_NAME}")
     v=${v#\"}
     printf '%s\n' "${v%\"}"
 }
@@ -288,14 +291,6 @@ _find_window() {
 }
 _framed() { [[ -n $(prop "$1" _NET_FRAME_EXTENTS) ]]; }
 _is_active() { [[ $(active_window) == "$1" ]]; }
-
-# client_geometry WINDOW: "x y width height" of the client area on the screen.
-client_geometry() {
-    xwininfo -id "$1" 2>/dev/null | awk '
-        /Absolute upper-left X:/ {x = $NF} /Absolute upper-left Y:/ {y = $NF}
-        /^ *Width:/ {w = $NF} /^ *Height:/ {h = $NF}
-        END {print x, y, w, h}'
-}
 
 # frame_extents WINDOW: "left right top bottom" of the window manager's frame.
 frame_extents() {
@@ -388,39 +383,6 @@ check_icon() {
     differing=$(paste -d ' ' <(icon_pixels "$2" 32) <(picture_pixels "$3") |
         awk 'NF != 2 || $1 != $2 {n++} END {print n + 0}')
     check_eq "$1's icon is $(basename "$3")" "0 differing pixels" "$differing differing pixels"
-}
-
-# ---------------------------------------------------------------- input
-
-# key KEY...: real key strokes through XTEST, to whatever has the focus.
-key() { xdotool key --delay 40 "$@"; }
-
-# click X Y: a real left click at a point of the screen. (xdotool's
-# "mousemove --sync" to where the pointer already is waits for a motion that
-# never comes, so the pointer is moved only when it is elsewhere.)
-click() {
-    # shellcheck disable=SC2034 # getmouselocation sets all four
-    local X Y SCREEN WINDOW
-    eval "$(xdotool getmouselocation --shell)"
-    if [[ $X != "$1" || $Y != "$2" ]]; then
-        timeout 5 xdotool mousemove --sync "$1" "$2"
-    fi
-    xdotool click 1
-}
-
-# control_rect WINDOW CONTROL [INSET]: "x y width height" of a control on the screen.
-control_rect() {
-    local cx cy _ x y w h inset=${3:-0}
-    read -r cx cy _ _ < <(client_geometry "$1")
-    read -r x y w h <<<"${WP_CONTROL[$2]}"
-    echo "$((cx + x + inset)) $((cy + y + inset)) $((w - 2 * inset)) $((h - 2 * inset))"
-}
-
-# click_control WINDOW CONTROL: clicks the middle of a control.
-click_control() {
-    local x y w h
-    read -r x y w h < <(control_rect "$1" "$2")
-    click $((x + w / 2)) $((y + h / 2))
 }
 
 # ---------------------------------------------------------------- the screen
@@ -518,60 +480,71 @@ WP_WINDOW_COLOUR="255,255,255"
 # A button's bottom and right edge, and its top and left one.
 WP_BUTTON_DARK="0,0,0"
 WP_BUTTON_LIGHT="255,255,255"
-# The brightness below which a pixel counts as a character's ink: between the
-# disabled text's grey and the button face.
-WP_INK_LIMIT=160
+# The brightness limits of field_state: below WP_INK_LIMIT a pixel is a
+# character's ink (clearly darker than the window colour: a thin grey stem
+# between two pixels is light), below WP_BLACK_LIMIT it is darker than the
+# disabled text colour, grey, which has none. In Windows they lie at the same
+# places between the system's own colours of a field, of its text and of
+# disabled text.
+WP_INK_LIMIT=224
+WP_BLACK_LIMIT=100
 if [[ $WP_SYSTEM == windows ]]; then
     WP_BUTTON_FACE=$(probe syscolor 15)
     WP_WINDOW_COLOUR=$(probe syscolor 5)
     WP_BUTTON_DARK=$(probe syscolor 21)
     WP_BUTTON_LIGHT=$(probe syscolor 20)
-    WP_INK_LIMIT=$(
-        IFS=, read -r r g b <<<"$(probe syscolor 17)"
-        IFS=, read -r fr fg fb <<<"$WP_BUTTON_FACE"
-        echo $(((r + g + b + fr + fg + fb) / 6))
+    read -r WP_INK_LIMIT WP_BLACK_LIMIT < <(
+        IFS=, read -r wr wg wb <<<"$WP_WINDOW_COLOUR"
+        IFS=, read -r gr gg gb <<<"$(probe syscolor 17)"
+        IFS=, read -r tr tg tb <<<"$(probe syscolor 8)"
+        window=$(((wr + wg + wb) / 3)) grey=$(((gr + gg + gb) / 3)) text=$(((tr + tg + tb) / 3))
+        echo $((window - (window - grey) / 4)) $((grey - (grey - text) / 4))
     )
 fi
 
-# field_state WINDOW: "<commonest colour> <share>% <ink>" of the field's
-# inside, clear of its sunken edge, where ink counts a character's dark pixels.
+# field_state WINDOW: "<commonest colour> <share>% <ink> <black>" of the
+# field's inside, clear of its sunken edge, where ink counts the pixels of a
+# character (all that is clearly darker than the window colour: a thin grey
+# stem between two pixels is light) and black those darker than the disabled
+# text colour, grey, which has none.
 field_state() {
     local file x y w h
     file=$(screenshot field)
     read -r x y w h < <(control_rect "$1" Edit1 4)
-    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" "$WP_INK_LIMIT")"
+    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" "$WP_INK_LIMIT")" \
+        "$(count_dark "$file" "$x" "$y" "$w" "$h" "$WP_BLACK_LIMIT")"
 }
 
 # field_is WINDOW STATE: the field is "empty-enabled" (white, no ink),
-# "ink-enabled" (white, with a character), "letter-disabled" (button face,
-# with a character) or "empty-disabled" (button face, no ink).
+# "ink-enabled" (white, with a black character), "letter-disabled" (white,
+# with a grey character): disabled, the field keeps the window colour. An
+# empty locked field looks like an empty enabled one; "empty" is either.
 field_is() {
-    local colour share ink
-    read -r colour share ink < <(field_state "$1")
+    local colour share ink black
+    read -r colour share ink black < <(field_state "$1")
     share=${share%\%}
     case $2 in
     empty-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share == 100 && $ink == 0 ]] ;;
-    ink-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 ]] ;;
-    letter-disabled) [[ $colour == "$WP_BUTTON_FACE" && $share -ge 80 && $ink -ge 10 ]] ;;
-    empty-disabled) [[ $colour == "$WP_BUTTON_FACE" && $share == 100 && $ink == 0 ]] ;;
+    empty | empty-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share == 100 && $ink == 0 ]] ;;
+    ink-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 && $black -ge 5 ]] ;;
+    letter-disabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 && $black == 0 ]] ;;
     *) return 1 ;;
     esac
 }
 
 # check_field WHAT STATE: waits for the field of WP_WIN to reach STATE.
 check_field() {
-    local want colour share ink
+    local want colour share ink black
     case $2 in
-    empty-enabled) want="white ($WP_WINDOW_COLOUR) 100% and no dark pixels" ;;
-    ink-enabled) want="white ($WP_WINDOW_COLOUR) at least 80% and at least 10 dark pixels" ;;
-    letter-disabled) want="button face ($WP_BUTTON_FACE) at least 80% and at least 10 dark pixels" ;;
-    empty-disabled) want="button face ($WP_BUTTON_FACE) 100% and no dark pixels" ;;
+    empty | empty-enabled) want="white ($WP_WINDOW_COLOUR) 100% and no ink" ;;
+    ink-enabled) want="white ($WP_WINDOW_COLOUR) at least 80%, at least 10 ink pixels, 5 of them black" ;;
+    letter-disabled) want="white ($WP_WINDOW_COLOUR) at least 80%, at least 10 ink pixels, none black (grey text)" ;;
     esac
     if wait_until "$WP_WAIT" field_is "$WP_WIN" "$2"; then
         pass "$1"
     else
-        read -r colour share ink < <(field_state "$WP_WIN")
-        fail "$1" "$want" "$colour $share and $ink dark pixels"
+        read -r colour share ink black < <(field_state "$WP_WIN")
+        fail "$1" "$want" "$colour $share, $ink ink pixels, $black of them black"
     fi
 }
 
@@ -580,29 +553,4 @@ save_field() {
     local x y w h
     read -r x y w h < <(control_rect "$WP_WIN" Edit1)
     crop "$(screenshot "field-$1")" "$x" "$y" "$w" "$h" "$WP_TMP/$1.png"
-}
-
-# ---------------------------------------------------------------- idling
-
-# _run_time PID: the CPU time all threads of a process have used, in ns.
-_run_time() {
-    local f total=0 t
-    for f in /proc/"$1"/task/*/schedstat; do
-        read -r t _ <"$f" 2>/dev/null && total=$((total + t))
-    done
-    echo "$total"
-}
-
-# wait_quiet PID SECONDS: waits until the process has used no CPU time for
-# 300 ms, so that the input queued for it has been handled.
-wait_quiet() {
-    local last now deadline=$((${EPOCHREALTIME//[.,]/} + $2 * 1000000))
-    last=$(_run_time "$1")
-    while ((${EPOCHREALTIME//[.,]/} < deadline)); do
-        sleep 0.3
-        now=$(_run_time "$1")
-        [[ $now == "$last" ]] && return 0
-        last=$now
-    done
-    return 1
 }

@@ -39,8 +39,11 @@ for row in "${taken[@]}"; do
         "$(differing_pixels "$WP_TMP/K.png" "$WP_TMP/taken-${keys//+/-}.png")"
     reset
 done
-type_into_field BackSpace
-check_field "Backspace in the empty field is taken: the field locks, still empty" empty-disabled
+# A locked empty field looks like an open one: the K after Backspace shows
+# which it is, since a locked field takes no key.
+type_into_field BackSpace K
+settle "$WP_WIN"
+check_field "Backspace in the empty field is taken: the field locks, still empty, and takes no K" empty
 reset
 
 note "dropped: each key is followed by K, which must then stand alone in the field"

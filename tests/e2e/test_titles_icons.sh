@@ -6,7 +6,8 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 WRISTWATCH="$WP_SOURCE_DIR/res/wristwatch.xpm"
 MAINICON="$WP_SOURCE_DIR/res/mainicon.xpm"
 
-# executable name | folder | application title ("" for the built program itself)
+# executable name | folder ("links": a symbolic link to the program, not a
+# copy) | application title (the name alone for the built program itself)
 cases=(
     "||Wertparameter"
     "DEMO.EXE|plain|Demo"
@@ -14,6 +15,9 @@ cases=(
     "Prozedur.Demo.exe|plain|Prozedur"
     "wERTPARAMETER|plain|wertparameter"
     "Wertparameter|Lehr.gang.v2|Wertparameter"
+    ".versteckt|plain|"
+    "DEMO.EXE|links|Demo"
+    "Prozedur.Demo.exe|links|Prozedur"
 )
 
 # taskbar_entries: the program's managed windows that a taskbar shows, that
@@ -31,13 +35,14 @@ owner_checks() {
     local label=$1 title=$2 owner=$3
     if [[ -z $owner ]]; then
         local check
-        for check in "'s _NET_WM_NAME is \"$title\"" " has a 32x32 _NET_WM_ICON" "'s icon is mainicon.xpm" \
+        for check in "'s _NET_WM_NAME is \"$title\"" "'s WM_NAME is \"$title\"" " has a 32x32 _NET_WM_ICON" "'s icon is mainicon.xpm" \
             " is managed by the window manager" " is not skip-taskbar" " is the one taskbar entry"; do
             fail "$label: the owner window$check" "an owner window" "none (no WM_TRANSIENT_FOR)"
         done
         return
     fi
     check_eq "$label: the owner window's _NET_WM_NAME is \"$title\"" "$title" "$(window_name "$owner")"
+    check_eq "$label: the owner window's WM_NAME is \"$title\"" "$title" "$(window_name "$owner" WM_NAME)"
     check_icon "$label: the owner window" "$owner" "$MAINICON"
     if client_list | grep -qx "$owner"; then
         pass "$label: the owner window is managed by the window manager"

@@ -16,7 +16,7 @@ done
 note "2: click into the field and type K"
 click_control "$WP_WIN" Edit1
 key K
-check_field "after K the field shows a letter and is disabled (button face)" letter-disabled
+check_field "after K the field shows a letter and is disabled (white, grey letter)" letter-disabled
 settle "$WP_WIN"
 save_field before-cipher
 
@@ -37,7 +37,7 @@ check_field "after Escape the field is empty and enabled again (white)" empty-en
 note "again: click into the field and type Q"
 click_control "$WP_WIN" Edit1
 key Q
-check_field "after Q the field shows a letter and is disabled (button face)" letter-disabled
+check_field "after Q the field shows a letter and is disabled (white, grey letter)" letter-disabled
 settle "$WP_WIN"
 save_field after-q
 check_ge "the field shows Q, not the K of before (pixels differ)" 10 \

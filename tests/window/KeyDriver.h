@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -63,11 +64,19 @@ public:
         key(k, c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier, QString(c));
     }
 
-    void click(const QString& name) {
+    void click(const QString& name, Qt::MouseButton button = Qt::LeftButton) {
         auto* c = dynamic_cast<TControl*>(form_->FindComponent(name));
         QVERIFY2(c, qPrintable(name));
-        QTest::mouseClick(c->Widget(), Qt::LeftButton, Qt::NoModifier,
-                          c->Widget()->rect().center());
+        QTest::mouseClick(c->Widget(), button, Qt::NoModifier, c->Widget()->rect().center());
+    }
+
+    // What an input method sends when it has made text (the Compose key, a dead key).
+    void composed(const QString& text) {
+        QWidget* target =
+            QApplication::focusWidget() ? QApplication::focusWidget() : form_->Widget();
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(target, &event);
     }
 
     // Another window takes the activation, then the form gets it back.
@@ -132,6 +141,9 @@ public:
             {"BS", Qt::Key_Backspace, Qt::NoModifier},
             {"Del", Qt::Key_Delete, Qt::NoModifier},
             {"Home", Qt::Key_Home, Qt::NoModifier},
+            {"End", Qt::Key_End, Qt::NoModifier},
+            {"S-Home", Qt::Key_Home, Qt::ShiftModifier},
+            {"C-BS", Qt::Key_Backspace, Qt::ControlModifier},
             {"F1", Qt::Key_F1, Qt::NoModifier},
             {"S-Ins", Qt::Key_Insert, Qt::ShiftModifier},
             {"A-c", Qt::Key_C, Qt::AltModifier},
@@ -148,8 +160,15 @@ public:
                 return;
             }
         }
+        // @r:NAME and @m:NAME click with the right and the middle button.
+        if (t.startsWith(QStringLiteral("@r:")))
+            return click(t.mid(3), Qt::RightButton);
+        if (t.startsWith(QStringLiteral("@m:")))
+            return click(t.mid(3), Qt::MiddleButton);
         if (t.startsWith(u'@') && t.size() > 1)
             return click(t.mid(1));
+        if (t.startsWith(QStringLiteral("im:")) && t.size() > 3)
+            return composed(t.mid(3));
         if (t == u"~")
             return switchAwayAndBack();
         if (t.startsWith(QStringLiteral("paste:"))) {

@@ -5,6 +5,7 @@
 #include "ui/application/TApplication.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QMessageBox>
 
 #include <stdexcept>
@@ -74,6 +75,29 @@ private slots:
         QCOMPARE(Form1->ActiveControl(), static_cast<TControl*>(Form1->Button1));
         QTest::keyClick(Form1->Widget()->windowHandle(), Qt::Key_W);
         QCOMPARE(retryClicks, 1);
+    }
+
+    // To a screen reader the application is the application object: named by
+    // its title, with the main window as its one child, and the hidden owner
+    // window of the taskbar entry not a window of its own.
+    void screenReadersSeeTheApplicationWithoutItsOwnerWindow() {
+        QWidget* owner = Application->OwnerWindow();
+        owner->show();
+        QVERIFY(QTest::qWaitForWindowExposed(owner));
+        QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
+        QVERIFY(app);
+        QCOMPARE(app->role(), QAccessible::Application);
+        QCOMPARE(app->text(QAccessible::Name), Application->Title());
+        QVERIFY(app->text(QAccessible::Description) != QCoreApplication::applicationFilePath());
+        QList<QObject*> children;
+        for (int i = 0; i < app->childCount(); ++i)
+            children << app->child(i)->object();
+        QCOMPARE(children, QList<QObject*>{Form1->Widget()});
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(Form1->Widget());
+        QCOMPARE(app->indexOfChild(window), 0);
+        QCOMPARE(app->indexOfChild(QAccessible::queryAccessibleInterface(owner)), -1);
+        QCOMPARE(window->parent(), app);
+        owner->hide();
     }
 
     void closingTheMainFormTerminates() {

@@ -1,12 +1,16 @@
 // The window as a person sees it: a screenshot of it at every run, and the
 // pixels that show its edges, frames, pictures and colours.
 #include "FormFixture.h"
+#include "KeyDriver.h"
 
 #include <QDir>
+#include <QIcon>
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 
 #include <optional>
+#include <set>
 
 namespace {
 
@@ -67,6 +71,53 @@ const QRgb Face = qRgb(192, 192, 192);
 const QRgb White = qRgb(255, 255, 255);
 const QRgb Shadow = qRgb(128, 128, 128);
 const QRgb Olive = qRgb(128, 128, 0);
+const QRgb Black = qRgb(0, 0, 0);
+const QRgb Light = qRgb(223, 223, 223);
+const QRgb GrayText = qRgb(128, 128, 128);
+
+// The pixels of a line from one point to another (horizontal or vertical)
+// that are not the colour, as "x,y=rrggbb" for the failure message.
+QStringList Off(const QImage& image, QPoint from, QPoint to, QRgb colour) {
+    QStringList off;
+    const QPoint step(to.x() > from.x(), to.y() > from.y());
+    for (QPoint p = from;; p += step) {
+        if (image.pixel(p) != colour)
+            off << QStringLiteral("%1,%2=%3")
+                       .arg(p.x())
+                       .arg(p.y())
+                       .arg(image.pixel(p) & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+        if (p == to)
+            break;
+    }
+    return off;
+}
+
+// A ring one pixel wide round the rectangle in two colours: top and left,
+// bottom and right (which holds the bottom-left and top-right corners).
+QStringList OffRing(const QImage& image, QRect r, QRgb topLeft, QRgb bottomRight) {
+    return Off(image, r.topLeft(), QPoint(r.left(), r.bottom() - 1), topLeft) +
+           Off(image, r.topLeft(), QPoint(r.right() - 1, r.top()), topLeft) +
+           Off(image, r.bottomLeft(), r.bottomRight(), bottomRight) +
+           Off(image, r.topRight(), r.bottomRight(), bottomRight);
+}
+
+// The darkest pixel of an area, by its grey level.
+QRgb Darkest(const QImage& image, QRect area) {
+    QRgb darkest = White;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(image.pixel(x, y)) < qGray(darkest))
+                darkest = image.pixel(x, y);
+    return darkest;
+}
+
+// The sixteen colours of the classic palette.
+const std::set<QRgb> Classic16 = {
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(128, 128, 128),
+    qRgb(192, 192, 192), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+};
 
 } // namespace
 
@@ -91,6 +142,35 @@ private slots:
             QVERIFY(content.width() >= form->Panel1->Left() + form->Panel1->Width());
             QVERIFY(content.height() >= form->Panel1->Top() + form->Panel1->Height());
         }
+    }
+
+    // The locked field, and both icons as the title bar (the classic active
+    // caption, navy) and the taskbar (button face) show them.
+    void screenshotsOfTheLockedFieldAndTheIcons() {
+        QDir().mkpath(QStringLiteral(WP_SCREENSHOT_DIR));
+        FormAt form;
+        form.show();
+        KeyDriver(form).run(QStringLiteral("@Edit1 K"));
+        QVERIFY(!form->Edit1->Enabled());
+        const QString locked = QStringLiteral(WP_SCREENSHOT_DIR "/form-96dpi-locked.png");
+        QVERIFY2(Grab(form).save(locked), qPrintable(locked));
+
+        const QRgb navy = qRgb(0, 0, 128);
+        QImage icons(2 * 40, 2 * 40, QImage::Format_RGB32);
+        QPainter p(&icons);
+        p.fillRect(0, 0, 40, 80, navy);
+        p.fillRect(40, 0, 40, 80, Face);
+        const QIcon shown[] = {form->Widget()->windowIcon(),
+                               QIcon(QPixmap(QStringLiteral(":/res/mainicon.xpm")))};
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < 2; ++column)
+                p.drawPixmap(column * 40 + 4, row * 40 + 4, shown[row].pixmap(32, 32));
+        p.end();
+        QCOMPARE(icons.pixel(4, 4), navy);
+        QCOMPARE(icons.pixel(44, 44), Face);
+        const QString path =
+            QStringLiteral(WP_SCREENSHOT_DIR "/icons-on-title-bar-and-taskbar.png");
+        QVERIFY2(icons.save(path), qPrintable(path));
     }
 
     void noOliveAnywhere() {
@@ -146,6 +226,143 @@ private slots:
         QCOMPARE(image.pixel(r.left() + 20, r.top()), Shadow);
         QCOMPARE(image.pixel(r.left() + 20, r.bottom()), White);
         QCOMPARE(image.pixel(r.center()), White);
+    }
+
+    // The field keeps its edge and the window colour in every state; its text
+    // is black while it takes characters and grey while it is locked.
+    void editKeepsItsEdgeAndTheWindowColour_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QRgb>("ink");
+        QTest::newRow("empty at start") << QString() << true << White;
+        QTest::newRow("K pasted, still open") << QStringLiteral("@Edit1 paste:K") << true << Black;
+        QTest::newRow("K typed, locked") << QStringLiteral("@Edit1 K") << false << GrayText;
+        QTest::newRow("locked, then Escape") << QStringLiteral("@Edit1 K Esc") << true << White;
+        QTest::newRow("locked, then Wiederholen")
+            << QStringLiteral("@Edit1 Z @BitBtn3") << true << White;
+    }
+    void editKeepsItsEdgeAndTheWindowColour() {
+        QFETCH(QString, steps);
+        QFETCH(bool, enabled);
+        QFETCH(QRgb, ink);
+        FormAt form;
+        form.show();
+        KeyDriver(form).run(steps);
+        QCOMPARE(form->Edit1->Enabled(), enabled);
+        const QImage image = Grab(form);
+        const QRect r = AreaOf(form->Edit1);
+        QCOMPARE(OffRing(image, r, Shadow, White), QStringList());
+        QCOMPARE(OffRing(image, r.adjusted(1, 1, -1, -1), Black, Light), QStringList());
+        // Inside the edge: the letter at the left, the window colour all round it.
+        const QRect inside = r.adjusted(2, 2, -2, -2);
+        const QRect pastText(inside.left() + 20, inside.top(), inside.width() - 20,
+                             inside.height());
+        QCOMPARE(CountColour(image, pastText, White), pastText.width() * pastText.height());
+        QCOMPARE(CountColour(image, QRect(inside.topLeft(), QSize(inside.width(), 2)), White),
+                 2 * inside.width());
+        QCOMPARE(Darkest(image, inside), ink);
+        QVERIFY(CountColour(image, inside, White) > inside.width() * inside.height() * 8 / 10);
+    }
+
+    // A focused push button wears a dark rim round its raised face, and its
+    // dotted focus rectangle inside; the others have the plain raised face.
+    void focusedButtonWearsTheDarkRim_data() {
+        QTest::addColumn<QString>("steps");
+        QTest::addColumn<QString>("focused");
+        QTest::newRow("Button1 at start") << QString() << QStringLiteral("Button1");
+        QTest::newRow("BitBtn1 after Tab") << QStringLiteral("Tab") << QStringLiteral("BitBtn1");
+        QTest::newRow("BitBtn2 after Tab, Down")
+            << QStringLiteral("Tab Down") << QStringLiteral("BitBtn2");
+        QTest::newRow("BitBtn3 after Shift+Tab twice")
+            << QStringLiteral("S-Tab S-Tab") << QStringLiteral("BitBtn3");
+        QTest::newRow("none while the field has it") << QStringLiteral("@Edit1") << QString();
+    }
+    void focusedButtonWearsTheDarkRim() {
+        QFETCH(QString, steps);
+        QFETCH(QString, focused);
+        FormAt form;
+        form.show();
+        KeyDriver(form).run(steps);
+        const QImage image = Grab(form);
+        for (TButton* b :
+             {form->Button1, static_cast<TButton*>(form->BitBtn1),
+              static_cast<TButton*>(form->BitBtn2), static_cast<TButton*>(form->BitBtn3)}) {
+            const QRect r = AreaOf(b);
+            const QByteArray name = b->Name().toUtf8();
+            const QStringList noPixels;
+            const int focusMark =
+                CountDark(image, QRect(r.left() + 2, r.top() + 4, 4, r.height() - 8)) +
+                CountDark(image, QRect(r.right() - 5, r.top() + 4, 4, r.height() - 8));
+            if (b->Name() == focused) {
+                QCOMPARE(std::make_pair(name, OffRing(image, r, Black, Black)),
+                         std::make_pair(name, noPixels));
+                QCOMPARE(
+                    std::make_pair(name, OffRing(image, r.adjusted(1, 1, -1, -1), White, Black)),
+                    std::make_pair(name, noPixels));
+                QVERIFY2(focusMark >= 8, name);
+            } else {
+                QCOMPARE(std::make_pair(name, OffRing(image, r, White, Black)),
+                         std::make_pair(name, noPixels));
+                QCOMPARE(
+                    std::make_pair(name, OffRing(image, r.adjusted(1, 1, -1, -1), Face, Shadow)),
+                    std::make_pair(name, noPixels));
+                QCOMPARE(std::make_pair(name, focusMark), std::make_pair(name, 0));
+            }
+        }
+    }
+
+    // Held down with the mouse, the focused button keeps its rim round a flat
+    // face with a shadow line.
+    void pressedButtonKeepsTheRim() {
+        FormAt form;
+        form.show();
+        QWidget* w = form->Button1->Widget();
+        QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+        const QImage image = Grab(form);
+        QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, QPoint(-20, -20));
+        const QRect r = AreaOf(form->Button1);
+        QCOMPARE(OffRing(image, r, Black, Black), QStringList());
+        QCOMPARE(OffRing(image, r.adjusted(1, 1, -1, -1), Shadow, Shadow), QStringList());
+    }
+
+    // The window icon and the application icon: 32 by 32, in the sixteen
+    // classic colours, with a transparent background that lets the title bar
+    // and the taskbar show through.
+    void iconsHaveATransparentBackground_data() {
+        QTest::addColumn<bool>("windowIcon");
+        QTest::newRow("wristwatch, the window's") << true;
+        QTest::newRow("MAINICON, the application's") << false;
+    }
+    void iconsHaveATransparentBackground() {
+        QFETCH(bool, windowIcon);
+        FormAt form;
+        // MAINICON as the main block hands it to the application object.
+        const QIcon icon = windowIcon ? form->Widget()->windowIcon()
+                                      : QIcon(QPixmap(QStringLiteral(":/res/mainicon.xpm")));
+        QCOMPARE(icon.availableSizes(), QList<QSize>{QSize(32, 32)});
+        const QImage image = icon.pixmap(32, 32).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(image.size(), QSize(32, 32));
+        int transparent = 0;
+        std::set<QRgb> colours;
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const QRgb p = image.pixel(x, y);
+                if (qAlpha(p) == 0) {
+                    ++transparent;
+                    continue;
+                }
+                QCOMPARE(qAlpha(p), 255);
+                colours.insert(p);
+            }
+        for (QRgb c : colours)
+            QVERIFY2(Classic16.count(c), qPrintable(QString::number(c & 0xFFFFFF, 16)));
+        QVERIFY(colours.size() >= 4);
+        for (QPoint corner : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 31), QPoint(31, 31)})
+            QCOMPARE(qAlpha(image.pixel(corner)), 0);
+        // The picture itself stays opaque: its background is what shows through.
+        QVERIFY(transparent >= 32 * 4);
+        QVERIFY(transparent <= 32 * 32 * 3 / 4);
+        QCOMPARE(qAlpha(image.pixel(16, 16)), 255);
     }
 
     void buttonsShowTheirPicturesBesideTheirCaptions() {

@@ -172,6 +172,36 @@ private slots:
             "-", "K", false, 'K', "", false);
         ROW("a key with two characters, the first rejected, gives the second", "@Edit1 text:kQ",
             "-", "Q", false, 'Q', "", false);
+        // The limit of one character wherever the caret stands; over a selection
+        // a character or a paste replaces it.
+        ROW("paste k, Home, A: locked on A, the field keeps the k", "@Edit1 paste:k Home A", "-",
+            "k", false, 'A', "", false);
+        ROW("paste k, End, A: locked on A, the field keeps the k", "@Edit1 paste:k End A", "-", "k",
+            false, 'A', "", false);
+        ROW("paste k, Home, paste Q: nothing fits", "@Edit1 paste:k Home paste:Q", "Edit1", "k",
+            true, 0, "", false);
+        ROW("paste k, select it, A: the A replaces it", "@Edit1 paste:k S-Home A", "-", "A", false,
+            'A', "", false);
+        ROW("paste k, select it, paste QRS: the Q replaces it", "@Edit1 paste:k S-Home paste:QRS",
+            "Edit1", "Q", true, 0, "", false);
+        ROW("paste k, select it, Backspace: Empty-locked", "@Edit1 paste:k S-Home BS", "-", "",
+            false, 8, "", false);
+        ROW("paste k, Backspace at its end: Empty-locked", "@Edit1 paste:k BS", "-", "", false, 8,
+            "", false);
+        ROW("paste k, Home, Backspace: locked, the k stays", "@Edit1 paste:k Home BS", "-", "k",
+            false, 8, "", false);
+        ROW("Ctrl+Backspace is 127 and rejected", "@Edit1 C-BS", "Edit1", "", true, 0, "", false);
+        ROW("Ctrl+Backspace deletes no word", "@Edit1 paste:k C-BS", "Edit1", "k", true, 0, "",
+            false);
+        // What an input method makes is a character like any other.
+        ROW("composed A accepted", "@Edit1 im:A", "-", "A", false, 'A', "", false);
+        ROW("composed Â rejected", "@Edit1 im:Â", "Edit1", "", true, 0, "", false);
+        ROW("composed ^ rejected", "@Edit1 im:^", "Edit1", "", true, 0, "", false);
+        ROW("composed outside the code page rejected", "@Edit1 im:Ẑ", "Edit1", "", true, 0, "",
+            false);
+        ROW("composed Âk: both rejected", "@Edit1 im:Âk", "Edit1", "", true, 0, "", false);
+        ROW("composed on a button: an accelerator", "im:w", "Button1", "", true, 0, "BitBtn3",
+            false);
         ROW("a letter after a paste is cut by the limit", "@Edit1 paste:q K", "-", "q", false, 'K',
             "", false);
     }
@@ -189,6 +219,10 @@ private slots:
             'K', "", false);
         ROW("a click on a button moves the focus there", "@BitBtn3", "BitBtn3", "", true, 0,
             "BitBtn3", false);
+        ROW("a right click on a button neither clicks nor moves the focus",
+            "@Edit1 K @r:BitBtn3 Enter", "-", "K", false, 'K', "", false);
+        ROW("a middle click on a button neither clicks nor moves the focus",
+            "@Edit1 K @m:BitBtn1 Enter", "-", "K", false, 'K', "", false);
         ROW("a click on a text or a box moves nothing", "Tab @StaticText1 @GroupBox2 @Panel1",
             "BitBtn1", "", true, 0, "", false);
         ROW("a click on the locked field moves nothing", "@Edit1 K @Edit1", "-", "K", false, 'K',

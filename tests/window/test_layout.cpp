@@ -1,6 +1,7 @@
 // The window as its description builds it: every control's class, parent,
 // place and size, the fonts and colours, and the layout at other densities.
 #include "FormFixture.h"
+#include "KeyDriver.h"
 
 #include "ui/core/Graphics.h"
 
@@ -255,6 +256,35 @@ private slots:
         // Scrolling moves the controls, never their places within the client area.
         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
         QCOMPARE(form->Panel1->Top(), 8);
+    }
+
+    // A focus that goes outside the view scrolls it in, by key and by click.
+    void autoScrollFollowsTheFocus() {
+        FormAt form;
+        form.show();
+        QScrollArea* area = form->ScrollArea();
+        const QMargins frame = form->FrameMargins();
+        form->SetBounds(form->Left(), form->Top(), 300 + frame.left() + frame.right(),
+                        200 + frame.top() + frame.bottom());
+        QCoreApplication::processEvents();
+        QCOMPARE(area->horizontalScrollBar()->value(), 0);
+        QCOMPARE(area->verticalScrollBar()->value(), 0);
+        const auto inView = [&](TControl* c) {
+            const QRect where(c->Widget()->mapTo(area->viewport(), QPoint(0, 0)),
+                              c->Widget()->size());
+            return area->viewport()->rect().contains(where);
+        };
+        KeyDriver driver(form);
+        // Tab Tab Tab: Wiederholen, at 408,232 in the client area.
+        driver.run(QStringLiteral("Tab Tab Tab"));
+        QCOMPARE(form->ActiveControl(), form->BitBtn3);
+        QVERIFY(inView(form->BitBtn3));
+        QVERIFY(area->horizontalScrollBar()->value() > 0);
+        QVERIFY(area->verticalScrollBar()->value() > 0);
+        // Tab to the field, back at 208,160: the view follows it back.
+        driver.run(QStringLiteral("Tab"));
+        QCOMPARE(form->ActiveControl(), form->Edit1);
+        QVERIFY(inView(form->Edit1));
     }
 
     void scaledLayout_data() {

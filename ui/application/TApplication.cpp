@@ -1,6 +1,7 @@
 #include "ui/application/TApplication.h"
 
 #include "ui/controls/TForm.h"
+#include "ui/core/Accessibility.h"
 #include "ui/core/Graphics.h"
 #include "ui/keyboard/KeyRouter.h"
 #include "ui/platform/Desktop.h"
@@ -110,15 +111,23 @@ void TApplication::Initialize(const Program& program) {
         qunsetenv("QT_SCALE_FACTOR");
         qunsetenv("QT_SCREEN_SCALE_FACTORS");
         qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+        // Dead keys and the Compose key work the same whatever the desktop
+        // asks for: Qt's own composing, whose characters go through the keyboard rules.
+        qputenv("QT_IM_MODULE", "compose");
+        qunsetenv("QT_IM_MODULES");
         // Qt keeps argc and argv for the whole run.
         static QByteArray name;
         name = (program.name.isEmpty() ? QFileInfo(Desktop::ExecutablePath()).fileName()
                                        : program.name)
                    .toLocal8Bit();
         static int argc = 1;
-        static char* argv[] = {name.data(), nullptr};
+        static char* argv[2] = {};
+        argv[0] = name.data();
         FQt = std::make_unique<QApplication>(argc, argv);
     }
+    // Before any widget exists, so that installing the German action names
+    // sends no widget a language change.
+    Accessibility::Install();
     QApplication::setQuitOnLastWindowClosed(false);
     // The system's own colours and fonts, where it has them, before the palette is made.
     const Desktop& desktop = Desktop::Current();
@@ -136,7 +145,10 @@ void TApplication::Initialize(const Program& program) {
     QApplication::setWindowIcon(FIcon);
     SetHandlerErrorSink([this](std::exception_ptr e) { HandleException(e); });
 
+    Accessibility::SetApplicationDescription(program.description);
     FOwner = std::make_unique<::OwnerWindow>(*this);
+    // The owner window is the application to screen readers, not a window of its own.
+    Accessibility::SetApplicationWindow(FOwner.get());
     FOwner->setWindowTitle(FTitle);
     FOwner->setWindowIcon(FIcon);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -32,6 +32,8 @@ public:
         QString name;
         // The resource of its icon, for the taskbar entry and every window.
         QString iconResource;
+        // What it is, in a sentence, for screen readers.
+        QString description;
     };
 
     // Starts Qt. No start-up hook: nothing visible happens. Later calls do nothing.

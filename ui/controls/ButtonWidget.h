@@ -6,6 +6,7 @@
 #include <QPushButton>
 #include <QStyleOptionButton>
 
+class QPainter;
 class TButton;
 
 class ButtonWidget : public ControlWidget<QPushButton, TButton> {
@@ -14,5 +15,11 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override;
+    // Only the left button presses a button and gives it the focus.
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    // The face within the button, and the dark rim round it that the
+    // focused button wears.
     QStyleOptionButton faceOption() const;
+    void paintRim(QPainter& p) const;
 };

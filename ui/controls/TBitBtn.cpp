@@ -32,6 +32,7 @@ protected:
 
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
+        paintRim(p);
         QStyleOptionButton option = faceOption();
         style()->drawControl(QStyle::CE_PushButtonBevel, &option, &p, this);
 

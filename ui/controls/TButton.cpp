@@ -2,6 +2,7 @@
 
 #include "ui/controls/ButtonWidget.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -9,8 +10,27 @@
 ButtonWidget::ButtonWidget(TButton* button) : ControlWidget(button) {
     setAutoDefault(false);
     setDefault(false);
-    setFocusPolicy(Qt::StrongFocus);
+    // Tab and the arrows are the keyboard rules' business, and a click gives
+    // the focus only with the left button: Qt's focus on any click is off.
+    setFocusPolicy(Qt::TabFocus);
     connect(this, &QPushButton::clicked, this, [this] { control().Click(); });
+}
+
+void ButtonWidget::mousePressEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        e->ignore();
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    QPushButton::mousePressEvent(e);
+}
+
+void ButtonWidget::mouseReleaseEvent(QMouseEvent* e) {
+    if (e->button() != Qt::LeftButton) {
+        e->ignore();
+        return;
+    }
+    QPushButton::mouseReleaseEvent(e);
 }
 
 QStyleOptionButton ButtonWidget::faceOption() const {
@@ -19,14 +39,26 @@ QStyleOptionButton ButtonWidget::faceOption() const {
     // The caption is ours: it never becomes the Qt button's text, so Qt
     // registers no mnemonic shortcut of its own for it.
     option.text = control().Caption();
-    // The focused button is the active one and wears the default frame.
-    if (hasFocus())
+    // The focused button is the active one and wears the default frame: the
+    // face one pixel in, inside a dark rim (paintRim).
+    if (hasFocus()) {
         option.features |= QStyleOptionButton::DefaultButton;
+        option.rect.adjust(1, 1, -1, -1);
+    }
     return option;
+}
+
+void ButtonWidget::paintRim(QPainter& p) const {
+    if (!hasFocus())
+        return;
+    p.setPen(Graphics::ToQColor(cl3DDkShadow));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void ButtonWidget::paintEvent(QPaintEvent*) {
     QPainter p(this);
+    paintRim(p);
     const QStyleOptionButton option = faceOption();
     style()->drawControl(QStyle::CE_PushButton, &option, &p, this);
 }

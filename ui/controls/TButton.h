@@ -20,6 +20,7 @@ public:
     TKeyRole KeyRole() const override { return TKeyRole::Button; }
     QChar Accelerator() const override { return CaptionAccelerator(); }
     bool AnswersEscape() const override { return FCancel; }
+    QAccessible::Role AccessibleRole() const override { return QAccessible::Button; }
 
     static const ClassInfo& Class();
 

@@ -5,8 +5,11 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 
 namespace {
 
@@ -21,6 +24,36 @@ public:
     using ControlWidget::ControlWidget;
 
 protected:
+    void paintEvent(QPaintEvent* e) override {
+        QLineEdit::paintEvent(e);
+        // Qt's Windows style draws the inner bottom and right line in the
+        // field's own colour; the classic edge has all four lines.
+        QPainter p(this);
+        Graphics::DrawSunkenEdge(p, rect());
+    }
+
+    // The field's own paste keys (Shift+Insert) paste only what fits.
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Paste)) {
+            control().Paste(QClipboard::Clipboard);
+            e->accept();
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+    // The middle button pastes the selection of the X desktop, as every field
+    // there does; only what fits.
+    void mouseReleaseEvent(QMouseEvent* e) override {
+        if (e->button() == Qt::MiddleButton && QGuiApplication::clipboard()->supportsSelection()) {
+            if (!isReadOnly()) {
+                deselect();
+                control().Paste(QClipboard::Selection);
+            }
+            e->accept();
+            return;
+        }
+        QLineEdit::mouseReleaseEvent(e);
+    }
     // The field's own menu, in German. Its paste puts text in without the key
     // rule, as a paste does; the length limit still holds.
     void contextMenuEvent(QContextMenuEvent* e) override {
@@ -31,8 +64,10 @@ protected:
         menu.addSeparator();
         add(menu, QStringLiteral("&Ausschneiden"), editable && selection, &QLineEdit::cut);
         add(menu, QStringLiteral("&Kopieren"), selection, &QLineEdit::copy);
-        add(menu, QStringLiteral("&Einfügen"),
-            editable && !QGuiApplication::clipboard()->text().isEmpty(), &QLineEdit::paste);
+        QAction* paste = menu.addAction(QStringLiteral("&Einfügen"));
+        paste->setEnabled(editable && !QGuiApplication::clipboard()->text().isEmpty());
+        connect(paste, &QAction::triggered, this,
+                [this] { control().Paste(QClipboard::Clipboard); });
         add(menu, QStringLiteral("&Löschen"), editable && selection, &QLineEdit::del);
         menu.addSeparator();
         add(menu, QStringLiteral("Alles &markieren"), !text().isEmpty(), &QLineEdit::selectAll);
@@ -102,23 +137,58 @@ void TEdit::SetMaxLength(int maxLength) {
     KeepWithinLimit();
 }
 
-bool TEdit::KeepWithinLimit() {
-    if (FMaxLength == 0)
-        return false;
-    const QString text = LineEdit()->text();
+namespace {
+
+// The UTF-16 length of the first count characters of text: a character beyond
+// the basic plane is two units, and never half of one is kept.
+qsizetype LeadingUnits(const QString& text, qsizetype count) {
     qsizetype end = 0;
-    for (int characters = 0; end < text.size() && characters < FMaxLength; ++characters)
+    for (qsizetype characters = 0; end < text.size() && characters < count; ++characters)
         end +=
             text[end].isHighSurrogate() && end + 1 < text.size() && text[end + 1].isLowSurrogate()
                 ? 2
                 : 1;
-    // Never half a character: a high surrogate left on its own goes too.
     if (end > 0 && text[end - 1].isHighSurrogate())
         --end;
+    return end;
+}
+
+qsizetype Characters(const QString& text) {
+    return static_cast<qsizetype>(text.toUcs4().size());
+}
+
+} // namespace
+
+bool TEdit::KeepWithinLimit() {
+    if (FMaxLength == 0)
+        return false;
+    const QString text = LineEdit()->text();
+    const qsizetype end = LeadingUnits(text, FMaxLength);
     if (end == text.size())
         return false;
     LineEdit()->setText(text.left(end)); // changes the text again, within the limit
     return true;
+}
+
+void TEdit::InsertFitting(const QString& text) {
+    QLineEdit* line = LineEdit();
+    QString fitting = text;
+    if (FMaxLength > 0) {
+        // Room for what replaces the selection, or goes in at the caret.
+        const qsizetype kept = Characters(line->text()) - Characters(line->selectedText());
+        const qsizetype room = std::max<qsizetype>(0, FMaxLength - kept);
+        fitting = text.left(LeadingUnits(text, room));
+    }
+    // Nothing of it fits: the field refuses it and keeps its selection.
+    if (fitting.isEmpty() && !text.isEmpty())
+        return;
+    line->insert(fitting);
+}
+
+void TEdit::Paste(QClipboard::Mode mode) {
+    const QString text = QGuiApplication::clipboard()->text(mode);
+    if (!text.isEmpty() || LineEdit()->hasSelectedText())
+        InsertFitting(text);
 }
 
 int TEdit::FontHeight() const {
@@ -146,11 +216,18 @@ void TEdit::ChangeScale(int m, int d) {
 bool TEdit::KeyPress(Character key) {
     if (!Showing())
         return false;
+    QLineEdit* line = LineEdit();
+    // A handler that locks the field takes the focus away, and with it Qt's
+    // selection; the character still acts on the selection it was typed over.
+    const QString textBefore = line->text();
+    const int selectionStart = line->selectionStart();
+    const int selectionLength = line->selectionLength();
     CallHandler(OnKeyPress, this, key);
     if (key == 0)
         return false;
+    if (selectionStart >= 0 && !line->hasSelectedText() && line->text() == textBefore)
+        line->setSelection(selectionStart, selectionLength);
     // What a field does with a character it is given; other control codes do nothing.
-    QLineEdit* line = LineEdit();
     switch (key) {
     case 3:
         line->copy();
@@ -159,7 +236,7 @@ bool TEdit::KeyPress(Character key) {
         line->backspace();
         break;
     case 22:
-        line->paste();
+        Paste(QClipboard::Clipboard);
         break;
     case 24:
         line->cut();
@@ -169,7 +246,7 @@ bool TEdit::KeyPress(Character key) {
         break;
     default:
         if (key >= 32)
-            line->insert(QString(QChar(static_cast<char16_t>(CodePage::toUnicode(key)))));
+            InsertFitting(QString(QChar(static_cast<char16_t>(CodePage::toUnicode(key)))));
         break;
     }
     return true;

@@ -7,6 +7,8 @@
 
 #include "ui/core/TControl.h"
 
+#include <QClipboard>
+
 class QLineEdit;
 
 class TEdit : public TControl {
@@ -25,12 +27,17 @@ public:
     // field cannot take characters at all: a disabled field takes none.
     bool KeyPress(Character key) override;
     TKeyRole KeyRole() const override { return TKeyRole::Edit; }
+    QAccessible::Role AccessibleRole() const override { return QAccessible::EditableText; }
 
     void Loaded() override;
     void ChangeScale(int m, int d) override;
     void SetBounds(int left, int top, int width, int height) override;
 
     QLineEdit* LineEdit() const;
+
+    // Pastes from the clipboard (or the desktop's selection) without the key
+    // rule: only as much as the limit leaves room for, over the selection.
+    void Paste(QClipboard::Mode mode);
 
     static const ClassInfo& Class();
 
@@ -44,6 +51,9 @@ private:
     int FontHeight() const;
     // Cuts the text to MaxLength characters; true when it had to.
     bool KeepWithinLimit();
+    // Inserts at the caret, over the selection, the leading characters of
+    // text that keep the field within MaxLength; nothing when none fits.
+    void InsertFitting(const QString& text);
 
     int FMaxLength = 0;
 };

@@ -227,6 +227,9 @@ void TForm::FocusArrived(const QWidget* widget, Qt::FocusReason reason) {
         }
     }
     FActiveControl = arrived;
+    // A scrolling form brings the control that takes the focus into view.
+    if (arrived && FAutoScroll)
+        FScrollArea->ensureWidgetVisible(arrived->Widget(), 0, 0);
 }
 
 namespace {

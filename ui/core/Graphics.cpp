@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QPainter>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -196,7 +197,6 @@ const QPalette& ClassicPalette() {
         p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(clGrayText));
         p.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(clGrayText));
         p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGrayText));
-        p.setColor(QPalette::Disabled, QPalette::Base, ToQColor(clBtnFace));
         return p;
     }();
     return palette;
@@ -210,6 +210,21 @@ QStyle* ClassicStyle() {
         return s;
     }();
     return style;
+}
+
+void DrawSunkenEdge(QPainter& painter, const QRect& rect) {
+    // Each ring: its top and left line first, then its bottom and right line,
+    // which takes the bottom-left and top-right corners.
+    const auto ring = [&painter](QRect r, TColor topLeft, TColor bottomRight) {
+        painter.setPen(ToQColor(topLeft));
+        painter.drawLine(r.left(), r.bottom() - 1, r.left(), r.top());
+        painter.drawLine(r.left(), r.top(), r.right() - 1, r.top());
+        painter.setPen(ToQColor(bottomRight));
+        painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+        painter.drawLine(r.right(), r.bottom(), r.right(), r.top());
+    };
+    ring(rect, clBtnShadow, clBtnHighlight);
+    ring(rect.adjusted(1, 1, -1, -1), cl3DDkShadow, cl3DLight);
 }
 
 QImage TransparentGlyph(const QImage& picture) {

@@ -15,6 +15,8 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
+class QRect;
 class QStyle;
 
 using TColor = std::uint32_t;
@@ -64,6 +66,11 @@ QString StripAccelerator(const QString& caption);
 // The classic scheme as a Qt palette, and the style that draws bevels and frames.
 const QPalette& ClassicPalette();
 QStyle* ClassicStyle();
+
+// The sunken edge of a field, two pixels wide inside the rectangle: shadow
+// top and left with highlight bottom and right outside, dark shadow top and
+// left with light bottom and right inside.
+void DrawSunkenEdge(QPainter& painter, const QRect& rect);
 
 // A button picture with its background (the colour of its bottom-left pixel) made transparent.
 QImage TransparentGlyph(const QImage& picture);

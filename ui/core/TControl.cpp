@@ -162,6 +162,9 @@ void TControl::ApplyColors() {
         palette.setColor(group, QPalette::ButtonText, text);
         palette.setColor(group, QPalette::Text, text);
     }
+    // The colour fills what the widget fills (a field's Base, a panel's
+    // Window), disabled too: only the text turns grey.
+    palette.setColor(QPalette::All, FWidget->backgroundRole(), background);
     FWidget->setPalette(palette);
 }
 

@@ -5,20 +5,27 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 #include <algorithm>
 
 namespace {
 
+constexpr Character Delete = 127;
+
 // The key's characters in code page 1252: Ctrl with a letter makes its
-// control code, as the classic desktop does (Ctrl+V is 22).
+// control code, as the classic desktop does (Ctrl+V is 22), and Ctrl with
+// Backspace makes Delete.
 AnsiString Characters(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Delete)
         return {};
     const int key = event.key();
-    if ((event.modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z)
+    const bool ctrl = event.modifiers() & Qt::ControlModifier;
+    if (ctrl && key >= Qt::Key_A && key <= Qt::Key_Z)
         return AnsiString(1, static_cast<char>(key - Qt::Key_A + 1));
+    if (ctrl && key == Qt::Key_Backspace)
+        return AnsiString(1, static_cast<char>(Delete));
     return CodePage::fromQString(event.text());
 }
 
@@ -68,7 +75,6 @@ void KeyRouter::Install() {
 }
 
 bool KeyRouter::HandleKeyPress(TForm& form, const QKeyEvent& event) {
-    using DialogKeys::Action;
     TControl* focused = form.ActiveControl();
     const AnsiString characters = Characters(event);
     const std::optional<Character> first =
@@ -76,7 +82,25 @@ bool KeyRouter::HandleKeyPress(TForm& form, const QKeyEvent& event) {
                            : std::optional<Character>(static_cast<Character>(characters.front()));
     const DialogKeys::Decision decision =
         DialogKeys::Decide(event.key(), event.modifiers(), first, RoleOf(focused));
+    return Apply(form, decision, characters);
+}
 
+bool KeyRouter::HandleComposed(TForm& form, const QString& text) {
+    // Each character an input method or the Compose key made is a key stroke
+    // of its own that carries that character, as the classic desktop sends them.
+    for (const char c : CodePage::fromQString(text)) {
+        const Character character = static_cast<Character>(c);
+        const DialogKeys::Decision decision =
+            DialogKeys::Decide(0, Qt::NoModifier, character, RoleOf(form.ActiveControl()));
+        Apply(form, decision, AnsiString(1, c));
+    }
+    return true;
+}
+
+bool KeyRouter::Apply(TForm& form, const DialogKeys::Decision& decision,
+                      const AnsiString& characters) {
+    using DialogKeys::Action;
+    TControl* focused = form.ActiveControl();
     switch (decision.action) {
     case Action::Nothing:
         break;
@@ -107,7 +131,8 @@ bool KeyRouter::HandleKeyPress(TForm& form, const QKeyEvent& event) {
             focused->KeyPress(decision.character);
             // A key that makes several characters (a composed one) gives the
             // rest too; the control refuses what it can no longer take.
-            if (first && decision.character == *first) {
+            if (!characters.empty() &&
+                decision.character == static_cast<Character>(characters.front())) {
                 for (std::size_t i = 1; i < characters.size(); ++i)
                     focused->KeyPress(static_cast<Character>(characters[i]));
             }
@@ -123,6 +148,7 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
+    case QEvent::InputMethod:
     case QEvent::FocusIn:
         break;
     default:
@@ -142,6 +168,9 @@ bool KeyRouter::eventFilter(QObject* watched, QEvent* event) {
         return true;
     case QEvent::KeyPress:
         return HandleKeyPress(*form, *static_cast<QKeyEvent*>(event));
+    case QEvent::InputMethod:
+        // What is being composed shows nowhere; what is made goes through the rules.
+        return HandleComposed(*form, static_cast<QInputMethodEvent*>(event)->commitString());
     case QEvent::FocusIn:
         form->FocusArrived(widget, static_cast<QFocusEvent*>(event)->reason());
         return false;

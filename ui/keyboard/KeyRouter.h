@@ -5,6 +5,9 @@
 // buttons, the field's shortcuts) acts on a form.
 #pragma once
 
+#include "ui/core/CodePage.h"
+#include "ui/keyboard/DialogKeys.h"
+
 #include <QObject>
 
 class QKeyEvent;
@@ -18,7 +21,15 @@ public:
     // Applies a key press to a form. Returns false when the focused control
     // should handle the key itself.
     static bool HandleKeyPress(TForm& form, const QKeyEvent& event);
+    // Applies the text an input method (the Compose key, a dead key) made,
+    // character by character, as key strokes.
+    static bool HandleComposed(TForm& form, const QString& text);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // Carries out one decision; false when the focused control handles the key itself.
+    static bool Apply(TForm& form, const DialogKeys::Decision& decision,
+                      const AnsiString& characters);
 };

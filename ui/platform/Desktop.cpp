@@ -1,6 +1,7 @@
 #include "ui/platform/Desktop.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
@@ -26,6 +27,15 @@ QString Desktop::ExecutablePath() {
 #ifdef Q_OS_WIN
     return WindowsDesktop::ModulePath();
 #else
+    // The name it was started by is the first word of its command line: a
+    // symbolic link keeps its own name there, which the executable file the
+    // link leads to does not.
+    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+    if (commandLine.open(QIODevice::ReadOnly)) {
+        const QByteArray started = commandLine.read(4096).split('\0').value(0);
+        if (!started.isEmpty())
+            return QString::fromLocal8Bit(started);
+    }
     const QFileInfo self(QStringLiteral("/proc/self/exe"));
     if (self.exists())
         return self.canonicalFilePath();

@@ -27,7 +27,7 @@ public:
     // The desktop of the running application; Qt must have been started.
     static Desktop& Current();
 
-    // The executable's own path, whatever name it was started by.
+    // The executable's path by the name it was started by: a symbolic link's own.
     static QString ExecutablePath();
 
     // The owner window carries the application's taskbar entry and is never

@@ -123,6 +123,19 @@ private:
     xcb_atom_t FExtents;
 };
 
+// Qt never leaves a window's title empty: it puts the application's name
+// there instead. An empty title is the title, in both of the window's names.
+void KeepEmptyTitle(xcb_connection_t* c, const QWidget& widget) {
+    const QWindow* window = widget.windowHandle();
+    if (!window || !widget.windowTitle().isEmpty())
+        return;
+    const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
+                        nullptr);
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, "_NET_WM_NAME"),
+                        Atom(c, "UTF8_STRING"), 8, 0, nullptr);
+}
+
 } // namespace
 
 X11Desktop* X11Desktop::Instance() {
@@ -162,6 +175,8 @@ void X11Desktop::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
     QWindow* owner = ownerWidget.windowHandle();
     if (!c || !window || !owner)
         return;
+    KeepEmptyTitle(c, widget);
+    KeepEmptyTitle(c, ownerWidget);
     // Qt writes this only for dialogs and tools, and clears it when it maps a
     // normal window, so it comes after showing.
     const xcb_window_t ownerId = static_cast<xcb_window_t>(owner->winId());
