@@ -301,8 +301,8 @@ int Resources(const wchar_t* file) {
         if (VerQueryValueW(info.data(), L"\\VarFileInfo\\Translation",
                            reinterpret_cast<void**>(&translation), &length) &&
             length >= sizeof *translation) {
-            for (const wchar_t* key :
-                 {L"ProductName", L"FileDescription", L"ProductVersion", L"OriginalFilename"}) {
+            for (const wchar_t* key : {L"ProductName", L"FileDescription", L"FileVersion",
+                                       L"ProductVersion", L"OriginalFilename"}) {
                 wchar_t path[128];
                 std::swprintf(path, 128, L"\\StringFileInfo\\%04x%04x\\%ls", translation->language,
                               translation->codePage, key);

@@ -165,6 +165,14 @@ check_eq "the version information names the product" ProductName=Wertparameter \
     "$(grep '^ProductName=' <<<"$resources")"
 check_eq "the version information names the file" OriginalFilename=Wertparameter.exe \
     "$(grep '^OriginalFilename=' <<<"$resources")"
+# The version of project(), with the numbers it leaves out as 0.
+IFS=. read -r major minor patch _ <<<"$WP_VERSION"
+check_eq "the file's version numbers are the project's" "file-version=$major.${minor:-0}.${patch:-0}.0" \
+    "$(grep '^file-version=' <<<"$resources")"
+for name in FileVersion ProductVersion; do
+    check_eq "the version information's $name is the project's version" "$name=$WP_VERSION" \
+        "$(grep "^$name=" <<<"$resources")"
+done
 headers=$("$OBJDUMP" -p "$WP_PROGRAM")
 check_eq "a GUI program: no console window" "(Windows GUI)" \
     "$(awk '/^Subsystem/ {print $3, $4}' <<<"$headers")"
