@@ -12,9 +12,10 @@ else
     die "the zip unpacks" "python3 -m zipfile -e $WP_ZIP" "$(cat "$WP_TMP/unzip.log")"
 fi
 
-top=$(cd "$stick" && find . -mindepth 1 -maxdepth 1 -type f -printf '%f\n' | grep -v '^LICENSE' | sort | tr '\n' ' ')
-check_eq "at the zip's top: the program and the read-me for teachers" \
-    "LIESMICH.txt Wertparameter.exe " "$top"
+top=$(cd "$stick" && find . -mindepth 1 -maxdepth 1 -type f -printf '%f\n' | LC_ALL=C sort | tr '\n' ' ')
+check_eq "at the zip's top: the program, its licence and the read-me for teachers" \
+    "LICENSE LIESMICH.txt Wertparameter.exe " "$top"
+check_eq "the licence is the program's own" "" "$(cmp "$stick/LICENSE" "$WP_SOURCE_DIR/LICENSE" 2>&1)"
 check_eq "Qt's licence goes with the program linked against it" yes \
     "$([[ -s $stick/Qt-Lizenzen/LGPL-3.0-only.txt ]] && echo yes || echo no)"
 check_eq "the read-me is German text in UTF-8 that names the program's file" yes \
