@@ -13,6 +13,13 @@
 //   probe syscolor INDEX         a system colour as "r,g,b"
 //   probe sysmenu EXE TITLE      opens the window's system menu, prints where it shows
 //   probe iconpixels FILE        MAINICON's pixels, as Windows loads them
+//   probe hasfont NAME           "yes" when Windows has a font of that family, else "no"
+//   probe textink NAME HEIGHT STYLE TEXT
+//                                TEXT as Windows itself draws it in that font (a
+//                                character height in pixels, as a description gives
+//                                it: negative; STYLE regular or bolditalic), one row
+//                                of '#' (ink) and '.' a line, cut to the ink's
+//                                bounding box
 //
 // EXE is an executable's file name (any case), TITLE a window title; the probe
 // prints UTF-8 and ends with exit code 0, or 2 when it cannot do what it was asked.
@@ -347,6 +354,82 @@ int IconPixels(const wchar_t* file) {
     return 0;
 }
 
+BOOL CALLBACK CountFamily(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM data) {
+    ++*reinterpret_cast<int*>(data);
+    return TRUE;
+}
+
+int HasFont(const wchar_t* name) {
+    LOGFONTW wanted{};
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    std::wcsncpy(wanted.lfFaceName, name, LF_FACESIZE - 1);
+    int found = 0;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &wanted, CountFamily, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    std::printf("%s\n", found ? "yes" : "no");
+    return 0;
+}
+
+// Black on white in a bitmap of its own, without smoothing: what the font's
+// own pixels are, to be laid beside the program's.
+int TextInk(const wchar_t* name, int height, const std::wstring& style, const wchar_t* text) {
+    if (style != L"regular" && style != L"bolditalic")
+        return 2;
+    const bool boldItalic = style == L"bolditalic";
+    const int w = 400;
+    const int h = 64;
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = w;
+    format.bmiHeader.biHeight = -h; // top-down
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    format.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (!bitmap)
+        return 2;
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    HFONT font = CreateFontW(height, 0, 0, 0, boldItalic ? FW_BOLD : FW_NORMAL, boldItalic, FALSE,
+                             FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                             NONANTIALIASED_QUALITY, DEFAULT_PITCH, name);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT all{0, 0, w, h};
+    FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    TextOutW(dc, 8, 8, text, static_cast<int>(std::wcslen(text)));
+    GdiFlush();
+    const auto* pixel = static_cast<const DWORD*>(bits);
+    auto ink = [&](int x, int y) {
+        const DWORD p = pixel[y * w + x];
+        return ((p & 0xFF) + ((p >> 8) & 0xFF) + ((p >> 16) & 0xFF)) / 3 < 128;
+    };
+    int left = w, right = -1, top = h, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (ink(x, y)) {
+                left = x < left ? x : left;
+                right = x > right ? x : right;
+                top = y < top ? y : top;
+                bottom = y > bottom ? y : bottom;
+            }
+    for (int y = top; y <= bottom; ++y) {
+        std::string row;
+        for (int x = left; x <= right; ++x)
+            row += ink(x, y) ? '#' : '.';
+        std::printf("%s\n", row.c_str());
+    }
+    SelectObject(dc, oldFont);
+    DeleteObject(font);
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    return 0;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -363,14 +446,20 @@ int wmain(int argc, wchar_t** argv) {
         return IconPixels(argv[2]);
     if (command == L"sysmenu" && argc == 4)
         return ShowSystemMenu(argv[2], argv[3]);
+    if (command == L"hasfont" && argc == 3)
+        return HasFont(argv[2]);
+    if (command == L"textink" && argc == 6)
+        return TextInk(argv[2], static_cast<int>(std::wcstol(argv[3], nullptr, 10)), argv[4],
+                       argv[5]);
     if (command == L"syscolor" && argc == 3) {
         const DWORD c = GetSysColor(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
         std::printf("%u,%u,%u\n", unsigned(GetRValue(c)), unsigned(GetGValue(c)),
                     unsigned(GetBValue(c)));
         return 0;
     }
-    std::fprintf(stderr, "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
-                         " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
-                         "TITLE | iconpixels FILE\n");
+    std::fprintf(stderr,
+                 "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
+                 " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
+                 "TITLE | iconpixels FILE | hasfont NAME | textink NAME HEIGHT STYLE TEXT\n");
     return 2;
 }

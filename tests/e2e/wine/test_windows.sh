@@ -153,6 +153,67 @@ check_eq "the window's face is the system's button face" "$WP_BUTTON_FACE" \
     "$(main_colour "$(screenshot colours)" "$x" "$y" "$w" "$h" | cut -d' ' -f1)"
 stop_program
 
+note "the fonts: the system's own where it has them in a form that draws at the described size"
+# ink_rows FILE X Y W H LIMIT: the rectangle's pixels as rows of '#' (darker
+# than LIMIT, as the mean of red, green and blue) and '.', cut to the ink's
+# bounding box: the form the probe's textink prints.
+ink_rows() {
+    convert "$1" -crop "$(geometry "$2" "$3" "$4" "$5")" +repage -depth 8 txt:- | awk -F'[(),: ]+' -v m="$6" '
+        NR == 1 {next}
+        {x = $1; y = $2; if (x > w) w = x; if (y > h) h = y
+         if (($3 + $4 + $5) / 3 < m) {ink[x, y] = 1; if (!n++ || x < l) l = x; if (x > r) r = x
+                                      if (n == 1 || y < t) t = y; if (y > b) b = y}}
+        END {for (y = t; y <= b && n; y++) {row = ""; for (x = l; x <= r; x++) row = row (ink[x, y] ? "#" : "."); print row}}'
+}
+# ink_difference A B: the share, in percent, of the ink of two such pictures
+# (laid on each other at their top left corners) that only one of them has.
+# The same text in the same font differs by the smoothing of its edges
+# (under a fifth for a large bold italic one), in another font by most of it.
+ink_difference() {
+    awk 'FNR == 1 {f++}
+        {for (i = 1; i <= length($0); i++) if (substr($0, i, 1) == "#") ink[f, FNR, i] = 1
+         if (FNR > rows) rows = FNR; if (length($0) > cols) cols = length($0)}
+        END {for (y = 1; y <= rows; y++) for (x = 1; x <= cols; x++) {
+                 a = ((1, y, x) in ink); b = ((2, y, x) in ink); if (a || b) u++; if (a != b) d++}
+             print u ? int(100 * d / u + 0.5) : 100}' "$1" "$2"
+}
+# first_font NAME...: the first of the families that this Windows has.
+first_font() {
+    local name
+    for name in "$@"; do
+        [[ $(probe hasfont "$name") == yes ]] && { echo "$name"; return; }
+    done
+}
+brightness() { IFS=, read -r r g b <<<"$1"; echo $(((r + g + b) / 3)); }
+face=$(brightness "$WP_BUTTON_FACE")
+# Wine has MS Sans Serif as Windows has it, in bitmaps of a few sizes, and no
+# Times New Roman.
+check_eq "this Windows has MS Sans Serif" yes "$(probe hasfont "MS Sans Serif")"
+check_eq "this Windows has no Times New Roman" no "$(probe hasfont "Times New Roman")"
+start_program
+wait_window "^$WP_TITLE"
+settle "$WP_WIN"
+shot=$(screenshot fonts)
+# control | its caption | region width | font of the description | height | style |
+# text colour | the font it is drawn in
+fonts=(
+    "StaticText3|Zeichen eintragen|124|MS Sans Serif|-11|regular|0,0,0|$(first_font "Microsoft Sans Serif" "Liberation Sans")"
+    "StaticText2|Prozeduranwendungen|370|Times New Roman|-27|bolditalic|0,128,0|Liberation Serif"
+)
+for row in "${fonts[@]}"; do
+    IFS='|' read -r control caption width font height style colour drawn <<<"$row"
+    read -r x y _ h < <(control_rect "$WP_WIN" "$control")
+    limit=$((($(brightness "$colour") + face) / 2))
+    ink_rows "$shot" "$x" "$y" "$width" "$h" "$limit" >"$WP_TMP/$control.shown"
+    probe textink "$drawn" "$height" "$style" "$caption" >"$WP_TMP/$control.drawn"
+    probe textink "$font" "$height" "$style" "$caption" >"$WP_TMP/$control.own"
+    check_ge "$control's \"$caption\" (in $font) is drawn as Windows draws it in $drawn (% of ink alike)" \
+        70 $((100 - $(ink_difference "$WP_TMP/$control.drawn" "$WP_TMP/$control.shown")))
+done
+check_ge "MS Sans Serif's own bitmaps look otherwise (% of ink that differs)" 30 \
+    "$(ink_difference "$WP_TMP/StaticText3.own" "$WP_TMP/StaticText3.shown")"
+stop_program
+
 note "the executable"
 resources=$(probe resources "$WP_PROGRAM")
 check_eq "MAINICON is an icon resource" icon-group=MAINICON "$(grep '^icon-group=' <<<"$resources")"
