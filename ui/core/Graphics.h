@@ -50,8 +50,8 @@ std::optional<TColor> ColorFromName(const QString& name);
 int MulDiv(int a, int b, int c);
 
 // The installed font that stands in for a font name (same metrics), or the name itself.
-// With own fonts first, a font the system has keeps its name and only a
-// missing one is stood in for.
+// With own fonts first, a font the system can draw at any size keeps its name
+// and only a missing one is stood in for, by the first stand-in it has.
 QString FontSubstitute(const QString& name);
 void SetOwnFontsFirst(bool ownFirst);
 
