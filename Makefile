@@ -3,6 +3,7 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
+WINDOWS_BUILD ?= build-windows
 # How long `make fuzz` fuzzes; `make test` fuzzes for FUZZ_TEST_SECONDS.
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
@@ -15,7 +16,7 @@ CHECK_SPDX ?= no
 # DEBEMAIL, else the project's developers (see README, "Installing").
 MAINTAINER ?=
 
-.PHONY: all deps configure build program test format package run fuzz-build fuzz bench bench-phases bench-keys valgrind clean
+.PHONY: all deps configure build program windows test format package run fuzz-build fuzz bench bench-phases bench-keys valgrind clean
 
 all: build
 
@@ -29,13 +30,23 @@ configure: deps
 build: configure
 	cmake --build $(BUILD)
 
+# The program for Windows, $(WINDOWS_BUILD)/Wertparameter.exe: one static
+# executable, cross-built against a static Qt that tools/windows-qt builds once
+# into a cache outside the clone. The native build gives the icon converter.
+windows: build
+	qt=$$(tools/windows-qt) && \
+	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
+	    -DWP_HOST_XPM2PNG=$(abspath $(BUILD))/tools/xpm2png/xpm2png
+	cmake --build $(WINDOWS_BUILD)
+
 # The program alone, without the tests and benchmarks.
 program: configure
 	cmake --build $(BUILD) --target Wertparameter
 
 # Every stage, then one line with the counts of each (tools/test-all).
-test: build
-	@BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) \
+test: build windows
+	@BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) WINDOWS_BUILD=$(WINDOWS_BUILD) \
 	    FUZZ_TEST_SECONDS=$(FUZZ_TEST_SECONDS) CMAKE_GEN="$(CMAKE_GEN)" CHECK_SPDX=$(CHECK_SPDX) \
 	    tools/test-all
 
@@ -54,8 +65,10 @@ fuzz: fuzz-build
 
 # The Debian package, $(BUILD)/package/wertparameter_<version>_<arch>.deb (CPack).
 # "make test" makes it too, as the fixture of the package's end-to-end test.
-package: build
+# Beside it the zip for Windows, $(WINDOWS_BUILD)/package/Wertparameter-<version>-windows.zip.
+package: build windows
 	cmake --build $(BUILD) --target package
+	cmake --build $(WINDOWS_BUILD) --target package
 
 # Starts the program; without a display, on a private X server: see tools/run.
 run: program
@@ -96,4 +109,4 @@ valgrind: build
 	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)

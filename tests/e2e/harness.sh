@@ -37,12 +37,17 @@ script_pid=
 cleanup() {
     trap - EXIT INT TERM HUP
     xsession_end "$script_pid"
+    # The script's Windows ends with it: its wine server and every program in it.
+    [[ -n ${WINEPREFIX:-} && -d $WINEPREFIX ]] && wineserver -k 2>/dev/null
     xsession_stop
     # Only the last run's pictures are kept, and only when it failed.
     [[ -n ${WP_ARTIFACTS:-} ]] && rm -rf "${WP_ARTIFACTS:?}/$name"
     if ((status != 0)) && [[ -n ${WP_ARTIFACTS:-} ]]; then
         mkdir -p "$WP_ARTIFACTS/$name"
-        cp -r "$work/." "$WP_ARTIFACTS/$name/" 2>/dev/null
+        # (a script's wine prefix is not worth keeping)
+        for kept in "$work"/*; do
+            [[ $kept == "$work/wine" ]] || cp -r "$kept" "$WP_ARTIFACTS/$name/" 2>/dev/null
+        done
         echo "harness: screenshots and logs kept in $WP_ARTIFACTS/$name"
     fi
     rm -rf "$work"
@@ -58,6 +63,18 @@ echo "harness: $name on display $DISPLAY"
 
 export WP_TMP="$work/test"
 mkdir -p "$WP_TMP"
+
+# For the Windows build (WP_WINE_TEMPLATE, a prepared wine prefix) each script
+# gets a Windows of its own, so that scripts side by side never see each
+# other's windows: a copy of the prefix whose files are hard links, except the
+# registry, which wine writes while it runs.
+if [[ -n ${WP_WINE_TEMPLATE:-} ]]; then
+    export WINEPREFIX="$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    cp -al "$WP_WINE_TEMPLATE" "$WINEPREFIX" || exit 1
+    for reg in "$WP_WINE_TEMPLATE"/*.reg; do
+        cp --remove-destination "$reg" "$WINEPREFIX/" || exit 1
+    done
+fi
 # The script's own limit lies inside ctest's, so that this cleanup still runs.
 # It runs in the background so that a signal to the harness is not held up.
 timeout -k 5 "$WP_SCRIPT_TIMEOUT" bash "$script" &

@@ -14,8 +14,19 @@ source "$WP_SOURCE_DIR/tools/xsession.sh"
 # shellcheck source=../../tools/xtest-input.sh
 source "$WP_SOURCE_DIR/tools/xtest-input.sh"
 
+# The system the program is built for: "x11", or "windows" for the Windows
+# build, whose programs run under wine (with the harness's own WINEPREFIX) and
+# whose probe reads from inside Windows what the X server does not know.
+WP_SYSTEM=${WP_SYSTEM:-x11}
+WP_EXE_SUFFIX=
+WP_LAUNCHER=()
+if [[ $WP_SYSTEM == windows ]]; then
+    WP_EXE_SUFFIX=.exe
+    WP_LAUNCHER=(wine)
+    WP_PROBE=${WP_PROBE:-$WP_BUILD_DIR/probe.exe}
+fi
 # The program under test: the built one, or another (the installed one) when given.
-WP_PROGRAM="${WP_PROGRAM:-$WP_BUILD_DIR/Wertparameter}"
+WP_PROGRAM="${WP_PROGRAM:-$WP_BUILD_DIR/Wertparameter$WP_EXE_SUFFIX}"
 WP_TITLE="Funktionen in ihrer Anwendung"
 # How long anything may take to happen: a window to appear, a click to show.
 WP_WAIT=${WP_WAIT:-10}
@@ -140,7 +151,8 @@ wait_until() { xsession_poll "$@"; }
 start_executable() {
     local log
     log="$WP_TMP/$(basename "$1").${#WP_PIDS[@]}.log"
-    env --default-signal=INT,QUIT "$1" </dev/null >"$log" 2>&1 &
+    WP_RUNNING=$1
+    env --default-signal=INT,QUIT "${WP_LAUNCHER[@]}" "$1" </dev/null >"$log" 2>&1 &
     WP_PID=$!
     WP_PIDS+=("$WP_PID")
     WP_STATUS=
@@ -284,10 +296,14 @@ find_windows() {
 # show, framed by the window manager and active, and sets WP_WIN. The regex
 # is anchored at the start only: the exact title is a check of its own.
 wait_window() {
-    WP_WIN=$(timeout "$WP_WAIT" xdotool search --sync --all --onlyvisible --pid "$WP_PID" --name "$1" 2>/dev/null | head -n 1)
-    if [[ -z $WP_WIN ]]; then
+    # One search at a time, again and again: a single waiting search ends at
+    # once when a window it looks at goes away meanwhile (wine makes and drops
+    # windows of its own while a program starts).
+    if ! wait_until "$WP_WAIT" _find_window "$1"; then
         local saw="no such window after $WP_WAIT s"
         program_running || saw="the program ended first"
+        # What Windows itself has of the program then, for the log.
+        [[ $WP_SYSTEM == windows ]] && note "Windows has: $(probe windows "$(basename "$WP_RUNNING")" | tr '\n' ';')"
         die "a window titled /$1/ appears" "a visible window of process $WP_PID" "$saw"
     fi
     wait_until "$WP_WAIT" _framed "$WP_WIN" ||
@@ -297,6 +313,10 @@ wait_window() {
     settle "$WP_WIN"
 }
 
+_find_window() {
+    WP_WIN=$(xdotool search --all --onlyvisible --pid "$WP_PID" --name "$1" 2>/dev/null | head -n 1)
+    [[ -n $WP_WIN ]]
+}
 _framed() { [[ -n $(prop "$1" _NET_FRAME_EXTENTS) ]]; }
 _is_active() { [[ $(active_window) == "$1" ]]; }
 
@@ -314,6 +334,34 @@ outer_geometry() {
     read -r l r t b < <(frame_extents "$1")
     [[ -n $x && -n $l ]] || return 0
     echo "$((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))"
+}
+
+# placed_geometry WINDOW: "left top width height" of the window's outer frame
+# in the terms of the system the program is built for: the window manager's
+# frame on X11, the window's own rectangle inside Windows.
+placed_geometry() {
+    if [[ $WP_SYSTEM == windows ]]; then
+        windows_window "$(window_name "$1")" | field_of rect | tr ',' ' '
+    else
+        outer_geometry "$1"
+    fi
+}
+
+# probe ARGS...: the Windows probe (tests/e2e/wine/probe.cpp), its output
+# without the console's carriage returns.
+probe() {
+    wine "$WP_PROBE" "$@" </dev/null 2>/dev/null | tr -d '\r'
+}
+
+# windows_window TITLE: the probe's line for the program's top-level window
+# titled TITLE, as Windows sees it (owner, taskbar button, rectangles, styles).
+windows_window() {
+    probe windows "$(basename "$WP_RUNNING")" | awk -v t="title=$1" 'index($0, t) && substr($0, index($0, t)) == t'
+}
+
+# field_of NAME: the value of NAME=... in a probe line on standard input.
+field_of() {
+    tr ' ' '\n' | sed -n "s/^$1=//p" | head -n 1
 }
 
 # _icon_values WINDOW: the numbers of _NET_WM_ICON, one a line: for each
@@ -453,8 +501,34 @@ has_focus_mark() { (($(focus_mark "$1" "$2") >= WP_FOCUS_MARK)); }
 
 # ---------------------------------------------------------------- the field
 
+# The system's colours of a button face and of a field: the classic scheme's
+# on X11, and in Windows whatever the system says (the program takes them).
 WP_BUTTON_FACE="192,192,192"
 WP_WINDOW_COLOUR="255,255,255"
+# A button's bottom and right edge, and its top and left one.
+WP_BUTTON_DARK="0,0,0"
+WP_BUTTON_LIGHT="255,255,255"
+# The brightness limits of field_state: below WP_INK_LIMIT a pixel is a
+# character's ink (clearly darker than the window colour: a thin grey stem
+# between two pixels is light), below WP_BLACK_LIMIT it is darker than the
+# disabled text colour, grey, which has none. In Windows they lie at the same
+# places between the system's own colours of a field, of its text and of
+# disabled text.
+WP_INK_LIMIT=224
+WP_BLACK_LIMIT=100
+if [[ $WP_SYSTEM == windows ]]; then
+    WP_BUTTON_FACE=$(probe syscolor 15)
+    WP_WINDOW_COLOUR=$(probe syscolor 5)
+    WP_BUTTON_DARK=$(probe syscolor 21)
+    WP_BUTTON_LIGHT=$(probe syscolor 20)
+    read -r WP_INK_LIMIT WP_BLACK_LIMIT < <(
+        IFS=, read -r wr wg wb <<<"$WP_WINDOW_COLOUR"
+        IFS=, read -r gr gg gb <<<"$(probe syscolor 17)"
+        IFS=, read -r tr tg tb <<<"$(probe syscolor 8)"
+        window=$(((wr + wg + wb) / 3)) grey=$(((gr + gg + gb) / 3)) text=$(((tr + tg + tb) / 3))
+        echo $((window - (window - grey) / 4)) $((grey - (grey - text) / 4))
+    )
+fi
 
 # field_state WINDOW: "<commonest colour> <share>% <ink> <black>" of the
 # field's inside, clear of its sunken edge, where ink counts the pixels of a
@@ -465,19 +539,21 @@ field_state() {
     local file x y w h
     file=$(screenshot field)
     read -r x y w h < <(control_rect "$1" Edit1 4)
-    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" 224)" \
-        "$(count_dark "$file" "$x" "$y" "$w" "$h" 100)"
+    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" "$WP_INK_LIMIT")" \
+        "$(count_dark "$file" "$x" "$y" "$w" "$h" "$WP_BLACK_LIMIT")"
 }
 
 # field_is WINDOW STATE: the field is "empty-enabled" (white, no ink),
-# "ink-enabled" (white, with a black character) or "letter-disabled" (white,
-# with a grey character): disabled, the field keeps the window colour.
+# "ink-enabled" (white, with a black character), "letter-disabled" (white,
+# with a grey character): disabled, the field keeps the window colour. An
+# empty locked field looks like an empty enabled one; "empty" is either.
 field_is() {
     local colour share ink black
     read -r colour share ink black < <(field_state "$1")
     share=${share%\%}
     case $2 in
     empty-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share == 100 && $ink == 0 ]] ;;
+    empty | empty-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share == 100 && $ink == 0 ]] ;;
     ink-enabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 && $black -ge 5 ]] ;;
     letter-disabled) [[ $colour == "$WP_WINDOW_COLOUR" && $share -ge 80 && $ink -ge 10 && $black == 0 ]] ;;
     *) return 1 ;;
@@ -488,7 +564,7 @@ field_is() {
 check_field() {
     local want colour share ink black
     case $2 in
-    empty-enabled) want="white ($WP_WINDOW_COLOUR) 100% and no ink" ;;
+    empty | empty-enabled) want="white ($WP_WINDOW_COLOUR) 100% and no ink" ;;
     ink-enabled) want="white ($WP_WINDOW_COLOUR) at least 80%, at least 10 ink pixels, 5 of them black" ;;
     letter-disabled) want="white ($WP_WINDOW_COLOUR) at least 80%, at least 10 ink pixels, none black (grey text)" ;;
     esac

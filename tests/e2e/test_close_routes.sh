@@ -30,6 +30,15 @@ route_delete_request() { wmctrl -i -c "$WP_WIN"; }
 route_sigterm() { kill -s TERM "$WP_PID"; }
 route_sigint() { kill -s INT "$WP_PID"; }
 route_sighup() { kill -s HUP "$WP_PID"; }
+# Windows: the taskbar entry's Close is the owner window's system command;
+# logging off asks every window and then tells it the session ends.
+route_taskbar_close() { probe syscommand "$(basename "$WP_RUNNING")" "$(app_title)" close; }
+route_log_off() {
+    local answer
+    answer=$(probe endsession "$(basename "$WP_RUNNING")" "$WP_TITLE")
+    check_eq "at log-off the program agrees at once" "query=yes" "$answer"
+}
+app_title() { basename "$WP_RUNNING" "$WP_EXE_SUFFIX"; }
 
 # route function | what it does
 routes=(
@@ -41,10 +50,20 @@ routes=(
     "route_title_close|the title bar's close button"
     "route_alt_f4|Alt+F4"
     "route_delete_request|the window manager's delete request (_NET_CLOSE_WINDOW)"
-    "route_sigterm|SIGTERM"
-    "route_sigint|SIGINT"
-    "route_sighup|SIGHUP"
 )
+# Signals are how a Linux session ends a program; Windows has its own ways.
+if [[ $WP_SYSTEM == windows ]]; then
+    routes+=(
+        "route_taskbar_close|the taskbar entry's Close (the owner window's system command)"
+        "route_log_off|logging off (WM_QUERYENDSESSION, then WM_ENDSESSION)"
+    )
+else
+    routes+=(
+        "route_sigterm|SIGTERM"
+        "route_sigint|SIGINT"
+        "route_sighup|SIGHUP"
+    )
+fi
 
 for row in "${routes[@]}"; do
     route=${row%%|*}
@@ -67,7 +86,7 @@ escape_in_field() {
 field_has_ink() {
     local x y w h
     read -r x y w h < <(control_rect "$WP_WIN" Edit1 4)
-    (($(count_dark "$(screenshot field)" "$x" "$y" "$w" "$h" 160) >= 10))
+    (($(count_dark "$(screenshot field)" "$x" "$y" "$w" "$h" "$WP_INK_LIMIT") >= 10))
 }
 
 # action | what it does

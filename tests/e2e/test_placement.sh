@@ -1,6 +1,7 @@
 # The window opens in its normal state at its designed place and outer size,
 # the window manager's frame included: left 313, top 144, 614 by 440. Checked
 # over several starts, because a wrong place has shown up only now and then.
+# On Windows the frame is the one Windows itself puts round the window.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 STARTS=4
@@ -9,10 +10,10 @@ STARTS=4
 # window just after mapping it.
 stable_geometry() {
     local last now
-    last=$(outer_geometry "$WP_WIN")
+    last=$(placed_geometry "$WP_WIN")
     for _ in $(seq 1 50); do
         sleep 0.1
-        now=$(outer_geometry "$WP_WIN")
+        now=$(placed_geometry "$WP_WIN")
         [[ $now == "$last" ]] && break
         last=$now
     done

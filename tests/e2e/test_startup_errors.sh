@@ -7,18 +7,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 BOX_TITLE="Anwendungsfehler"
 
 # ok_button_centre WINDOW: the middle of the button in the box's middle
-# column, found from below: its black bottom edge, then the white top edge
-# above it (a classic button's face holds no white).
+# column, found from below: its dark bottom edge, then the light top edge
+# above it (a classic button's face holds neither).
 ok_button_centre() {
     local x y w h file
     read -r x y w h < <(client_geometry "$1")
     file=$(screenshot box)
     convert "$file" -crop "$(geometry $((x + w / 2)) "$y" 1 "$h")" +repage -depth 8 txt:- |
-        awk -v x=$((x + w / 2)) -v top="$y" -F'[,:() ]+' '
+        awk -v x=$((x + w / 2)) -v top="$y" -v dark="$WP_BUTTON_DARK" -v light="$WP_BUTTON_LIGHT" -F'[,:() ]+' '
             NR > 1 {c[$2] = $3 "," $4 "," $5; if ($2 > last) last = $2}
             END {
-                for (b = last; b >= 0 && c[b] != "0,0,0"; b--) ;
-                for (t = b - 1; t >= 0 && c[t] != "255,255,255"; t--) ;
+                for (b = last; b >= 0 && c[b] != dark; b--) ;
+                for (t = b - 1; t >= 0 && c[t] != light; t--) ;
                 if (b > 0 && t >= 0 && b - t > 4) print x, top + int((t + b) / 2)
             }'
 }
@@ -44,7 +44,7 @@ cases=(
 for row in "${cases[@]}"; do
     IFS='|' read -r program confirm what <<<"$row"
     note "$what"
-    start_executable "$WP_E2E_BIN_DIR/$program"
+    start_executable "$WP_E2E_BIN_DIR/$program$WP_EXE_SUFFIX"
     wait_window "^$BOX_TITLE"
     check_eq "$program: the error box's _NET_WM_NAME" "$BOX_TITLE" "$(window_name "$WP_WIN")"
     read -r x y w h < <(client_geometry "$WP_WIN")

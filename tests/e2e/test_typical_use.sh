@@ -2,56 +2,6 @@
 # again, close with C. Read back from the screen: the field's pixels.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-WHITE="255,255,255"
-
-# The field's inside, clear of its sunken edge.
-field_inside() { control_rect "$WP_WIN" Edit1 4; }
-
-# field_state: "<background> <share>% <ink> <black>" of the field's inside
-# now, where ink counts the pixels of a character (all clearly darker than
-# the window colour) and black those darker than the disabled text colour.
-field_state() {
-    local file x y w h
-    file=$(screenshot field)
-    read -r x y w h < <(field_inside)
-    echo "$(main_colour "$file" "$x" "$y" "$w" "$h") $(count_dark "$file" "$x" "$y" "$w" "$h" 224)" \
-        "$(count_dark "$file" "$x" "$y" "$w" "$h" 100)"
-}
-
-# field_is STATE: the field is "empty-enabled" (white, no ink) or
-# "letter-disabled" (still white, with the grey pixels of a letter).
-field_is() {
-    local colour share ink black
-    read -r colour share ink black < <(field_state)
-    share=${share%\%}
-    case $1 in
-    empty-enabled) [[ $colour == "$WHITE" && $share == 100 && $ink == 0 ]] ;;
-    letter-disabled) [[ $colour == "$WHITE" && $share -ge 80 && $ink -ge 10 && $black == 0 ]] ;;
-    esac
-}
-
-# check_field WHAT STATE: waits for the field to reach STATE.
-check_field() {
-    local want
-    case $2 in
-    empty-enabled) want="white ($WHITE) 100% and no ink" ;;
-    letter-disabled) want="white ($WHITE) at least 80%, at least 10 ink pixels, none black (grey text)" ;;
-    esac
-    if wait_until "$WP_WAIT" field_is "$2"; then
-        pass "$1"
-    else
-        local colour share ink black
-        read -r colour share ink black < <(field_state)
-        fail "$1" "$want" "$colour $share, $ink ink pixels, $black of them black"
-    fi
-}
-
-save_field() {
-    local x y w h
-    read -r x y w h < <(control_rect "$WP_WIN" Edit1)
-    crop "$(screenshot "field-$1")" "$x" "$y" "$w" "$h" "$WP_TMP/$1.png"
-}
-
 start_program
 wait_window "^$WP_TITLE"
 

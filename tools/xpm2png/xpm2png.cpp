@@ -1,18 +1,23 @@
-// Converts one XPM picture into a PNG for the icon theme; the program itself
-// keeps using the XPM. The expected size is given too, so that a picture of
-// another size stops the build instead of landing in the wrong size folder of
-// the icon theme. With an edge length the picture is made that square:
-// enlarged by repeating pixels (nearest neighbour), so that a 16-colour
-// drawing stays crisp and keeps its colours, or reduced by averaging the
-// pixels each new pixel covers, which keeps thin lines visible.
+// Converts one XPM picture into a PNG for the icon theme, or into a Windows
+// icon file in the classic 16 colours for the executable's MAINICON; the
+// program itself keeps using the XPM. The expected size is given too, so that
+// a picture of another size stops the build instead of landing in the wrong
+// size folder of the icon theme. With an edge length the picture is made that
+// square: enlarged by repeating pixels (nearest neighbour), so that a
+// 16-colour drawing stays crisp and keeps its colours, or reduced by averaging
+// the pixels each new pixel covers, which keeps thin lines visible.
 //
-//   xpm2png INPUT.xpm OUTPUT.png WIDTHxHEIGHT [EDGE]
+//   xpm2png INPUT.xpm OUTPUT.png|OUTPUT.ico WIDTHxHEIGHT [EDGE]
+#include <QByteArray>
+#include <QFile>
 #include <QImage>
 #include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -89,11 +94,99 @@ QImage Reduced(const QImage& source, int edge) {
     return target;
 }
 
+// The classic 16-colour palette, in the order of its colour numbers.
+constexpr std::array<QRgb, 16> ClassicPalette = {
+    0xFF000000, 0xFF800000, 0xFF008000, 0xFF808000, 0xFF000080, 0xFF800080, 0xFF008080, 0xFFC0C0C0,
+    0xFF808080, 0xFFFF0000, 0xFF00FF00, 0xFFFFFF00, 0xFF0000FF, 0xFFFF00FF, 0xFF00FFFF, 0xFFFFFFFF};
+
+void Put16(QByteArray& out, unsigned v) {
+    out.append(char(v & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
+}
+void Put32(QByteArray& out, std::uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+// One picture of 4 bits a pixel, each pixel a number of the classic palette,
+// with an AND mask for the transparent ones; empty when a colour is not one
+// of the sixteen.
+QByteArray IconFile(const QImage& picture, QString* error) {
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    const int w = image.width();
+    const int h = image.height();
+    const int xorRow = ((w * 4 + 31) / 32) * 4;
+    const int andRow = ((w + 31) / 32) * 4;
+    QByteArray pixels(xorRow * h, '\0');
+    QByteArray mask(andRow * h, '\0');
+    for (int y = 0; y < h; ++y) {
+        // Bottom-up rows, as in every Windows bitmap.
+        const int row = h - 1 - y;
+        for (int x = 0; x < w; ++x) {
+            const QRgb p = image.pixel(x, y);
+            int index = 0;
+            if (qAlpha(p) == 0) {
+                mask[row * andRow + x / 8] = char(mask[row * andRow + x / 8] | (0x80 >> (x % 8)));
+            } else {
+                index = -1;
+                for (int i = 0; i < 16; ++i)
+                    if (ClassicPalette[std::size_t(i)] == (p | 0xFF000000))
+                        index = i;
+                if (index < 0) {
+                    *error = QStringLiteral("pixel %1,%2 is #%3, not one of the 16 classic colours")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(p & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+                    return {};
+                }
+            }
+            char& byte = pixels[row * xorRow + x / 2];
+            byte = char(byte | (x % 2 ? index : index << 4));
+        }
+    }
+    const std::uint32_t imageSize = 40 + 16 * 4 + std::uint32_t(pixels.size() + mask.size());
+    QByteArray out;
+    // The directory: one icon of one picture.
+    Put16(out, 0);
+    Put16(out, 1);
+    Put16(out, 1);
+    out.append(char(w >= 256 ? 0 : w));
+    out.append(char(h >= 256 ? 0 : h));
+    out.append(char(16));
+    out.append(char(0));
+    Put16(out, 1);
+    Put16(out, 4);
+    Put32(out, imageSize);
+    Put32(out, 22);
+    // The picture: its header (twice the height, for the mask), palette, pixels, mask.
+    Put32(out, 40);
+    Put32(out, std::uint32_t(w));
+    Put32(out, std::uint32_t(2 * h));
+    Put16(out, 1);
+    Put16(out, 4);
+    Put32(out, 0);
+    Put32(out, std::uint32_t(pixels.size() + mask.size()));
+    Put32(out, 0);
+    Put32(out, 0);
+    Put32(out, 16);
+    Put32(out, 0);
+    for (QRgb c : ClassicPalette) {
+        out.append(char(qBlue(c)));
+        out.append(char(qGreen(c)));
+        out.append(char(qRed(c)));
+        out.append(char(0));
+    }
+    out.append(pixels);
+    out.append(mask);
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
     if (argc != 4 && argc != 5)
-        return Fail(QStringLiteral("usage: xpm2png INPUT.xpm OUTPUT.png WIDTHxHEIGHT [EDGE]"));
+        return Fail(
+            QStringLiteral("usage: xpm2png INPUT.xpm OUTPUT.png|OUTPUT.ico WIDTHxHEIGHT [EDGE]"));
     const QString input = QString::fromLocal8Bit(argv[1]);
     const QString output = QString::fromLocal8Bit(argv[2]);
     const QSize expected = ParseSize(QString::fromLocal8Bit(argv[3]));
@@ -126,6 +219,17 @@ int main(int argc, char* argv[]) {
             picture = Reduced(picture, edge);
         if (opaque)
             picture = picture.convertToFormat(QImage::Format_RGB32);
+    }
+
+    if (output.endsWith(QLatin1String(".ico"))) {
+        QString error;
+        const QByteArray icon = IconFile(picture, &error);
+        if (icon.isEmpty())
+            return Fail(QStringLiteral("%1: %2").arg(input, error));
+        QFile file(output);
+        if (!file.open(QIODevice::WriteOnly) || file.write(icon) != icon.size())
+            return Fail(QStringLiteral("%1 cannot be written").arg(output));
+        return 0;
     }
 
     // A true-colour PNG, with an alpha channel only when the picture has

@@ -133,6 +133,10 @@ void TApplication::Initialize(const Program& program) {
     // sends no widget a language change.
     Accessibility::Install();
     QApplication::setQuitOnLastWindowClosed(false);
+    // The system's own colours and fonts, where it has them, before the palette is made.
+    const Desktop& desktop = Desktop::Current();
+    Graphics::SetSystemColors([&desktop](unsigned index) { return desktop.SystemColor(index); });
+    Graphics::SetOwnFontsFirst(desktop.OwnFontsFirst());
     QApplication::setStyle(Graphics::ClassicStyle());
     QApplication::setPalette(Graphics::ClassicPalette());
     // The default font, which every control starts with before its own: so
@@ -162,6 +166,7 @@ void TApplication::Initialize(const Program& program) {
 }
 
 void TApplication::WatchTerminationSignals() {
+    Desktop::Current().WatchSessionEnd([this] { Terminate(); });
     // A signal is only noted; the event loop does the terminating.
     Startup::WatchTermination(*FOwner, [this] { Terminate(); });
 }
@@ -192,6 +197,9 @@ void TApplication::Run() {
         Desktop& desktop = Desktop::Current();
         QWidget* window = FMainForm->Widget();
         desktop.PrepareMainWindow(*window);
+        const Qt::WindowState start = desktop.StartState();
+        if (start == Qt::WindowMaximized)
+            window->setWindowState(Qt::WindowMaximized);
         // The owner window and its taskbar entry appear together with the main
         // form, the form first so that the window manager takes it on first:
         // the owner window is only made after the form's map request, so the
@@ -200,7 +208,12 @@ void TApplication::Run() {
         desktop.PrepareOwnerWindow(*FOwner);
         FOwner->show();
         desktop.MainWindowShown(*window, *FOwner);
-        window->activateWindow();
+        // Started minimized, only the taskbar entry shows; restoring it shows
+        // the window in its normal state.
+        if (start == Qt::WindowMinimized)
+            FOwner->setWindowState(FOwner->windowState() | Qt::WindowMinimized);
+        else
+            window->activateWindow();
         Startup::Reached(Startup::Phase::Running);
         FRunning = true;
         if (!FTerminated)

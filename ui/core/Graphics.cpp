@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -53,8 +54,19 @@ constexpr std::array<NamedColor, 27> ColorNames = {{
     {"cl3DLight", cl3DLight},
 }};
 
+std::function<std::optional<QRgb>(unsigned)>& SystemColors() {
+    static std::function<std::optional<QRgb>(unsigned)> source;
+    return source;
+}
+
+bool OwnFontsFirst = false;
+
 // The classic "Windows Standard" scheme, by system colour index.
 QRgb SchemeColor(unsigned index) {
+    if (const auto& source = SystemColors()) {
+        if (const std::optional<QRgb> own = source(index))
+            return *own;
+    }
     switch (index) {
     case 5:
         return qRgb(255, 255, 255); // window
@@ -91,6 +103,10 @@ QColor ToQColor(TColor color) {
     return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
 }
 
+void SetSystemColors(std::function<std::optional<QRgb>(unsigned index)> source) {
+    SystemColors() = std::move(source);
+}
+
 std::optional<TColor> ColorFromName(const QString& name) {
     for (const NamedColor& c : ColorNames) {
         if (name == QLatin1String(c.name))
@@ -113,20 +129,49 @@ int MulDiv(int a, int b, int c) {
                                                   std::numeric_limits<int>::max()));
 }
 
+// A family that Qt draws at any size. Qt takes a bitmap font's sizes for
+// cell heights but asks Windows for character heights, so MS Sans Serif's
+// 8-point face (11-pixel characters in 13-pixel cells) would come out as its
+// 10-point one: a family the system has only as bitmaps is as good as absent.
+bool Drawable(const QString& family) {
+    return QFontDatabase::hasFamily(family) && QFontDatabase::isScalable(family);
+}
+
 QString FontSubstitute(const QString& name) {
-    static const std::array<std::pair<const char*, const char*>, 6> Substitutes = {{
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Arial", "Liberation Sans"},
-        {"Microsoft Sans Serif", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-        {"MS Serif", "Liberation Serif"},
-        {"Courier New", "Liberation Mono"},
+    // Each name's stand-ins, best first; the last is the one of the classic
+    // metrics that this program's own systems always have.
+    struct Substitute {
+        const char* from;
+        std::array<const char*, 2> to;
+    };
+    static const std::array<Substitute, 6> Substitutes = {{
+        {"MS Sans Serif", {"Microsoft Sans Serif", "Liberation Sans"}},
+        {"Arial", {"Liberation Sans", nullptr}},
+        {"Microsoft Sans Serif", {"Liberation Sans", nullptr}},
+        {"Times New Roman", {"Liberation Serif", nullptr}},
+        {"MS Serif", {"Liberation Serif", nullptr}},
+        {"Courier New", {"Liberation Mono", nullptr}},
     }};
-    for (const auto& [from, to] : Substitutes) {
-        if (name.compare(QLatin1String(from), Qt::CaseInsensitive) == 0)
-            return QLatin1String(to);
+    if (OwnFontsFirst && Drawable(name))
+        return name;
+    for (const Substitute& s : Substitutes) {
+        if (name.compare(QLatin1String(s.from), Qt::CaseInsensitive) != 0)
+            continue;
+        QString last;
+        for (const char* to : s.to) {
+            if (!to)
+                break;
+            last = QLatin1String(to);
+            if (OwnFontsFirst && Drawable(last))
+                return last;
+        }
+        return last;
     }
     return name;
+}
+
+void SetOwnFontsFirst(bool ownFirst) {
+    OwnFontsFirst = ownFirst;
 }
 
 int TextHeight(const QFont& font) {

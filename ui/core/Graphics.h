@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class QPainter;
@@ -40,13 +41,19 @@ inline constexpr TColor clWindow = SystemColorFlag | 5, clWindowText = SystemCol
 namespace Graphics {
 
 QColor ToQColor(TColor color);
+// Where system colours come from: the source's value for an index when it has
+// one, the classic scheme's otherwise. Before the palette is first asked for.
+void SetSystemColors(std::function<std::optional<QRgb>(unsigned index)> source);
 std::optional<TColor> ColorFromName(const QString& name);
 
 // Windows-style arithmetic: a * b / c, rounded half away from zero.
 int MulDiv(int a, int b, int c);
 
 // The installed font that stands in for a font name (same metrics), or the name itself.
+// With own fonts first, a font the system can draw at any size keeps its name
+// and only a missing one is stood in for, by the first stand-in it has.
 QString FontSubstitute(const QString& name);
+void SetOwnFontsFirst(bool ownFirst);
 
 // The height of a text line in this font as the classic desktop measures it:
 // ascent and descent each rounded up. 13 for the 11-pixel window font.

@@ -101,9 +101,6 @@ bool KeyRouter::Apply(TForm& form, const DialogKeys::Decision& decision,
                       const AnsiString& characters) {
     using DialogKeys::Action;
     TControl* focused = form.ActiveControl();
-    const std::optional<Character> first =
-        characters.empty() ? std::nullopt
-                           : std::optional<Character>(static_cast<Character>(characters.front()));
     switch (decision.action) {
     case Action::Nothing:
         break;
@@ -134,7 +131,8 @@ bool KeyRouter::Apply(TForm& form, const DialogKeys::Decision& decision,
             focused->KeyPress(decision.character);
             // A key that makes several characters (a composed one) gives the
             // rest too; the control refuses what it can no longer take.
-            if (first && decision.character == *first) {
+            if (!characters.empty() &&
+                decision.character == static_cast<Character>(characters.front())) {
                 for (std::size_t i = 1; i < characters.size(); ++i)
                     focused->KeyPress(static_cast<Character>(characters[i]));
             }

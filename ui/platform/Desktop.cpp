@@ -1,20 +1,32 @@
 #include "ui/platform/Desktop.h"
 
-#include "ui/platform/x11/X11Desktop.h"
-
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#ifdef Q_OS_WIN
+#include "ui/platform/windows/WindowsDesktop.h"
+#else
+#include "ui/platform/x11/X11Desktop.h"
+#endif
+
 Desktop& Desktop::Current() {
+#ifdef Q_OS_WIN
+    if (WindowsDesktop* windows = WindowsDesktop::Instance())
+        return *windows;
+#else
     if (X11Desktop* x11 = X11Desktop::Instance())
         return *x11;
+#endif
     static Desktop plain;
     return plain;
 }
 
 QString Desktop::ExecutablePath() {
+#ifdef Q_OS_WIN
+    return WindowsDesktop::ModulePath();
+#else
     // The name it was started by is the first word of its command line: a
     // symbolic link keeps its own name there, which the executable file the
     // link leads to does not.
@@ -28,6 +40,7 @@ QString Desktop::ExecutablePath() {
     if (self.exists())
         return self.canonicalFilePath();
     return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+#endif
 }
 
 std::unique_ptr<FramePlacement> Desktop::CreatePlacement(QWidget& window) {

@@ -8,9 +8,12 @@
 
 #include "ui/core/FramePlacement.h"
 
+#include <QColor>
 #include <QString>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -39,4 +42,17 @@ public:
 
     // How a top-level window gets its outer frame placed.
     virtual std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window);
+
+    // The system's own value of a system colour, by its index in the classic
+    // scheme; nothing where the system has no scheme of its own.
+    virtual std::optional<QRgb> SystemColor(unsigned /*index*/) const { return std::nullopt; }
+    // Whether a font the system has is taken by its own name before any
+    // stand-in of the same metrics.
+    virtual bool OwnFontsFirst() const { return false; }
+    // The end of the user's session (log-off, shutdown) calls terminate; the
+    // program agrees to it without asking.
+    virtual void WatchSessionEnd(std::function<void()> /*terminate*/) {}
+    // How the user asked the program's window to show when starting it (a
+    // shortcut's "Run: maximized", say): normal, maximized or minimized.
+    virtual Qt::WindowState StartState() const { return Qt::WindowNoState; }
 };

@@ -1,0 +1,161 @@
+#include "ui/platform/windows/WindowsDesktop.h"
+
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#include <windows.h>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+HWND Handle(QWidget& widget) {
+    return reinterpret_cast<HWND>(widget.winId());
+}
+
+QMargins FrameOf(HWND window) {
+    RECT r{0, 0, 0, 0};
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    if (!AdjustWindowRectEx(&r, style, FALSE, exStyle))
+        return FramePlacement::ClassicFrame;
+    return QMargins(-r.left, -r.top, r.right, r.bottom);
+}
+
+// A form's frame as Windows itself draws it round the form's client area:
+// known as soon as the window exists, so the first placement is already right.
+class WindowsPlacement final : public FramePlacement {
+public:
+    explicit WindowsPlacement(QWidget& window) : FramePlacement(window) {
+        FrameStated(FrameOf(Handle(window)));
+    }
+};
+
+} // namespace
+
+// Log-off and shutdown: the program agrees at once and ends as after a close.
+class WindowsDesktop::SessionFilter final : public QAbstractNativeEventFilter {
+public:
+    explicit SessionFilter(std::function<void()> terminate) : FTerminate(std::move(terminate)) {}
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override {
+        if (type != "windows_generic_MSG")
+            return false;
+        const MSG* msg = static_cast<const MSG*>(message);
+        switch (msg->message) {
+        case WM_QUERYENDSESSION:
+            *result = TRUE;
+            return true;
+        case WM_ENDSESSION:
+            if (msg->wParam && FTerminate)
+                FTerminate();
+            *result = 0;
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
+    std::function<void()> FTerminate;
+};
+
+WindowsDesktop::~WindowsDesktop() = default;
+
+WindowsDesktop* WindowsDesktop::Instance() {
+    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("windows"))
+        return nullptr;
+    static WindowsDesktop desktop;
+    return &desktop;
+}
+
+QString WindowsDesktop::ModulePath() {
+    // Paths may be longer than MAX_PATH; the buffer grows until the path fits.
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, buffer.data(), DWORD(buffer.size()));
+        if (n == 0)
+            return {};
+        if (n < buffer.size())
+            return QString::fromWCharArray(buffer.data(), int(n));
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+void WindowsDesktop::PrepareOwnerWindow(QWidget& owner) {
+    const HWND window = Handle(owner);
+    FOwner = &owner;
+    // A captioned popup: minimizable from the taskbar, with a system menu,
+    // never sized or maximized; with no size it draws nothing on the screen.
+    SetWindowLongPtrW(window, GWL_STYLE,
+                      WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX);
+    SetWindowLongPtrW(window, GWL_EXSTYLE,
+                      GetWindowLongPtrW(window, GWL_EXSTYLE) & ~LONG_PTR(WS_EX_TOOLWINDOW));
+    if (HMENU menu = GetSystemMenu(window, FALSE)) {
+        for (UINT command : {SC_MAXIMIZE, SC_SIZE, SC_MOVE})
+            DeleteMenu(menu, command, MF_BYCOMMAND);
+    }
+    // The taskbar entry and the task switcher show the executable's MAINICON.
+    const HINSTANCE module = GetModuleHandleW(nullptr);
+    for (const auto& [kind, metric] : {std::pair{ICON_BIG, SM_CXICON}, {ICON_SMALL, SM_CXSMICON}}) {
+        const int size = GetSystemMetrics(metric);
+        if (HANDLE icon = LoadImageW(module, L"MAINICON", IMAGE_ICON, size, size, LR_SHARED))
+            SendMessageW(window, WM_SETICON, WPARAM(kind), LPARAM(icon));
+    }
+}
+
+void WindowsDesktop::MainWindowShown(QWidget& /*window*/, QWidget& owner) {
+    // No size of its own, at the screen's centre: only after showing, since
+    // Qt puts a window where it thinks it belongs when it shows it.
+    SetWindowPos(Handle(owner), nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,
+                 GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                 SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
+}
+
+void WindowsDesktop::PrepareMainWindow(QWidget& widget) {
+    // Owned before it is first shown: the taskbar decides on a window's button
+    // when the window appears. Qt hands its own idea of the owner to Windows
+    // whenever it shows the window, so the owner is given to Qt.
+    QWindow* window = widget.windowHandle();
+    if (!FOwner || !window)
+        return;
+    window->setTransientParent(FOwner->windowHandle());
+    SetWindowLongPtrW(Handle(widget), GWLP_HWNDPARENT, LONG_PTR(Handle(*FOwner)));
+}
+
+std::unique_ptr<FramePlacement> WindowsDesktop::CreatePlacement(QWidget& window) {
+    return std::make_unique<WindowsPlacement>(window);
+}
+
+std::optional<QRgb> WindowsDesktop::SystemColor(unsigned index) const {
+    // COLORREF is 0x00BBGGRR.
+    const DWORD c = GetSysColor(int(index));
+    return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
+}
+
+void WindowsDesktop::WatchSessionEnd(std::function<void()> terminate) {
+    FSession = std::make_unique<SessionFilter>(std::move(terminate));
+    QCoreApplication::instance()->installNativeEventFilter(FSession.get());
+}
+
+Qt::WindowState WindowsDesktop::StartState() const {
+    STARTUPINFOW info{};
+    info.cb = sizeof info;
+    GetStartupInfoW(&info);
+    if (!(info.dwFlags & STARTF_USESHOWWINDOW))
+        return Qt::WindowNoState;
+    switch (info.wShowWindow) {
+    case SW_SHOWMAXIMIZED:
+        return Qt::WindowMaximized;
+    case SW_SHOWMINIMIZED:
+    case SW_SHOWMINNOACTIVE:
+    case SW_MINIMIZE:
+        return Qt::WindowMinimized;
+    default:
+        return Qt::WindowNoState;
+    }
+}
