@@ -112,9 +112,11 @@ start_executable "$WP_PROGRAM"
 # Right after the start, no click: the window is the active one, with the
 # focus on Cäsar-Chiffre, so a letter typed goes to the button, which lets
 # it pass, and C closes the program.
+focus_row="weston with a seat: at start Cäsar-Chiffre has the focus (its focus rectangle shows)"
 if window_on_xwayland "weston with a seat"; then
-    check_ge "weston with a seat: at start Cäsar-Chiffre has the focus (its focus rectangle shows)" \
-        "$WP_FOCUS_MARK" "$(focus_mark "$WP_WIN" Button1)"
+    check_ge "$focus_row" "$WP_FOCUS_MARK" "$(focus_mark "$WP_WIN" Button1)"
+else
+    fail "$focus_row" "the window on XWayland's display" "none"
 fi
 on_screen key K c
 check_exit "weston with a seat: K and c typed right after the start, no click: c closes the program with exit code 0" 0
@@ -183,6 +185,11 @@ if window_on_xwayland "weston with a seat, again"; then
     on_screen key c
     check_exit "weston with a seat: c closes the program with exit code 0" 0
 else
+    # (what cannot be looked at on XWayland's display fails, each row by its name)
+    for row in "nothing of the program shows but its window" "the outer frame stands at 313,144 sized 614x440" \
+        "minimizing from the title bar hides the window" "restoring brings the window back"; do
+        fail "weston with a seat: $row" "the window on XWayland's display" "none"
+    done
     stop_program
 fi
 export DISPLAY=$harness_display

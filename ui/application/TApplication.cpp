@@ -206,7 +206,8 @@ void TApplication::Run() {
         // window manager has nothing of the owner's to handle before it.
         FMainForm->Show();
         desktop.PrepareOwnerWindow(*FOwner);
-        FOwner->show();
+        if (desktop.ShowsOwnerWindow())
+            FOwner->show();
         desktop.MainWindowShown(*window, *FOwner);
         // Started minimized, only the taskbar entry shows; restoring it shows
         // the window in its normal state.

@@ -33,6 +33,9 @@ public:
     // The owner window carries the application's taskbar entry and is never
     // seen: before it is shown.
     virtual void PrepareOwnerWindow(QWidget& /*owner*/) {}
+    // Whether the owner window is shown at all. Where no taskbar can list the
+    // windows it would only be a window of its own beside the main window.
+    virtual bool ShowsOwnerWindow() const { return true; }
     // The main window stays off the taskbar: before it is shown.
     virtual void PrepareMainWindow(QWidget& /*window*/) {}
     // Both are shown: the main window belongs to the owner.

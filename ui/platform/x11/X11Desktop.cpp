@@ -35,6 +35,8 @@ enum AtomName {
     NetRequestFrameExtents,
     WmProtocols,
     WmTakeFocus,
+    NetSupported,
+    NetClientList,
     AtomCount
 };
 
@@ -50,6 +52,8 @@ xcb_atom_t Atom(xcb_connection_t* c, AtomName name) {
         "_NET_REQUEST_FRAME_EXTENTS",
         "WM_PROTOCOLS",
         "WM_TAKE_FOCUS",
+        "_NET_SUPPORTED",
+        "_NET_CLIENT_LIST",
     };
     static xcb_connection_t* internedOn = nullptr;
     static xcb_atom_t atoms[AtomCount] = {};
@@ -208,6 +212,22 @@ void X11Desktop::PrepareOwnerWindow(QWidget& ownerWidget) {
         xcb_shape_rectangles(c, XCB_SHAPE_SO_SET, kind, XCB_CLIP_ORDERING_UNSORTED, id, 0, 0, 0,
                              nullptr);
     xcb_flush(c);
+}
+
+bool X11Desktop::ShowsOwnerWindow() const {
+    xcb_connection_t* c = Connection();
+    if (!c)
+        return true;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    const auto cookie = xcb_get_property(c, 0, root, Atom(c, NetSupported), XCB_ATOM_ATOM, 0, 1024);
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+    if (!reply)
+        return true;
+    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+    const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+    const bool listed = std::find(atoms, atoms + count, Atom(c, NetClientList)) != atoms + count;
+    std::free(reply);
+    return listed;
 }
 
 void X11Desktop::PrepareMainWindow(QWidget& widget) {

@@ -7,6 +7,9 @@
 // owner takes no focus and skips the pager, so that a task switcher goes past
 // it to the next window; otherwise it takes focus, and hands its activation
 // on to the main window.
+// A window manager that publishes no client list (_NET_CLIENT_LIST) leaves
+// a taskbar nothing to list: the owner window is made but never mapped there
+// (weston's, which shows every window it manages, shape or not).
 // A form's frame comes from the window manager's _NET_FRAME_EXTENTS.
 #pragma once
 
@@ -18,6 +21,7 @@ public:
     static X11Desktop* Instance();
 
     void PrepareOwnerWindow(QWidget& owner) override;
+    bool ShowsOwnerWindow() const override;
     void PrepareMainWindow(QWidget& window) override;
     void MainWindowShown(QWidget& window, QWidget& owner) override;
     void MainWindowActivated(QWidget& window, QWidget& owner, bool active) override;
