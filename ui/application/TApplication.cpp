@@ -258,10 +258,26 @@ void TApplication::OwnerStateChanged() {
     QWidget* window = FMainForm->Widget();
     const bool ownerMinimized = FOwner->windowState() & Qt::WindowMinimized;
     const bool formMinimized = window->windowState() & Qt::WindowMinimized;
-    if (ownerMinimized && !formMinimized) {
+    Desktop& desktop = Desktop::Current();
+    if (ownerMinimized && !formMinimized && desktop.WithdrawsWithOwner()) {
+        // The whole application went to the taskbar, the main window not with
+        // it: it leaves the screen whatever the window manager makes of a
+        // request to minimize it.
+        if (!FWithdrawn && window->isVisible()) {
+            FWithdrawn = true;
+            window->hide();
+        }
+    } else if (!ownerMinimized && FWithdrawn) {
+        // Restored from the taskbar: the window comes back as it was, where
+        // it was. Mapped again, it is a new window to the window manager.
+        FWithdrawn = false;
+        desktop.PrepareMainWindow(*window);
+        FMainForm->Show();
+        desktop.MainWindowShown(*window, *FOwner);
+        window->activateWindow();
+    } else if (ownerMinimized && !formMinimized) {
         window->setWindowState(window->windowState() | Qt::WindowMinimized);
     } else if (!ownerMinimized && formMinimized) {
-        // Restored from the taskbar: the window comes back as it was, where it was.
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         window->activateWindow();
     }

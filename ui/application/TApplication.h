@@ -90,6 +90,8 @@ private:
     QIcon FIcon;
     bool FTerminated = false;
     bool FRunning = false;
+    // The main form is off the screen because the owner is minimized.
+    bool FWithdrawn = false;
     int FExitCode = 0;
 };
 

@@ -46,17 +46,31 @@ std::optional<QRect> FramePlacement::WindowMoved() {
 void FramePlacement::BeforeShow() {
     if (FWindow.isVisible())
         return;
+    if (FShown) {
+        // Shown again after it was withdrawn, the window stands wherever the
+        // window manager left it on letting it go: it goes back where it was,
+        // in the frame it had, until the window manager states it anew.
+        if (NormalState(FWindow))
+            Place(FOuter);
+        FPending = AskForFrame();
+        return;
+    }
     // With the frame known before mapping, the window manager maps the window
     // where it belongs: nothing moves and nothing is painted twice afterwards.
     if (const std::optional<QMargins> frame = StatedFrame()) {
         FPending = true;
         FrameStated(*frame);
-        return;
+    } else {
+        FPending = AskForFrame();
     }
-    FPending = AskForFrame();
+    FShown = true;
 }
 
 void FramePlacement::FrameStated(const QMargins& frame) {
+    // What a window manager says of a window it has let go (openbox: no
+    // frame at all) is not the frame the window comes back in.
+    if (FShown && !FWindow.isVisible())
+        return;
     const bool first = FPending;
     FPending = false;
     if (frame == FFrame)

@@ -63,4 +63,5 @@ private:
     QMargins FFrame = ClassicFrame;
     bool FPending = false;
     bool FPlacing = false;
+    bool FShown = false;
 };

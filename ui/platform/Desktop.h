@@ -42,6 +42,10 @@ public:
     virtual void MainWindowShown(QWidget& /*window*/, QWidget& /*owner*/) {}
     // The main window became the active window, or stopped being it.
     virtual void MainWindowActivated(QWidget& /*window*/, QWidget& /*owner*/, bool /*active*/) {}
+    // Whether the program itself takes the main window off the screen while
+    // the owner is minimized, and brings it back when the owner is restored.
+    // Where the system hides an owned window with its owner, it is left to it.
+    virtual bool WithdrawsWithOwner() const { return false; }
 
     // How a top-level window gets its outer frame placed.
     virtual std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window);

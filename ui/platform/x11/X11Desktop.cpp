@@ -89,11 +89,25 @@ QWindow* NativeWindow(QWidget& widget) {
 }
 
 void SkipTaskbar(xcb_connection_t* c, xcb_window_t id) {
-    // Added to what Qt may have put there, without reading it back first: the
-    // window is not mapped yet, and Qt keeps ours in turn when it maps it.
-    const xcb_atom_t atoms[] = {Atom(c, NetWmStateSkipTaskbar), Atom(c, NetWmStateSkipPager)};
-    xcb_change_property(c, XCB_PROP_MODE_APPEND, id, Atom(c, NetWmState), XCB_ATOM_ATOM, 32, 2,
-                        atoms);
+    // Added to what Qt may have put there: the window is not mapped, so no
+    // window manager changes the property meanwhile, and Qt keeps ours in turn
+    // when it maps it. Mapped again after a withdrawal, the window may still
+    // have them from before.
+    const xcb_atom_t state = Atom(c, NetWmState);
+    std::vector<xcb_atom_t> missing = {Atom(c, NetWmStateSkipTaskbar),
+                                       Atom(c, NetWmStateSkipPager)};
+    const auto cookie = xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64);
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
+        const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
+        std::erase_if(missing, [&](xcb_atom_t a) {
+            return std::find(atoms, atoms + count, a) != atoms + count;
+        });
+        std::free(reply);
+    }
+    if (!missing.empty())
+        xcb_change_property(c, XCB_PROP_MODE_APPEND, id, state, XCB_ATOM_ATOM, 32,
+                            static_cast<uint32_t>(missing.size()), missing.data());
     xcb_flush(c);
 }
 

@@ -7,6 +7,9 @@
 // owner takes no focus and skips the pager, so that a task switcher goes past
 // it to the next window; otherwise it takes focus, and hands its activation
 // on to the main window.
+// While the owner is minimized the main window is withdrawn (unmapped) by
+// the program itself: a window manager need not minimize a window that skips
+// the taskbar (mutter does not), and is then not asked to.
 // A window manager that publishes no client list (_NET_CLIENT_LIST) leaves
 // a taskbar nothing to list: the owner window is made but never mapped there
 // (weston's, which shows every window it manages, shape or not).
@@ -25,5 +28,6 @@ public:
     void PrepareMainWindow(QWidget& window) override;
     void MainWindowShown(QWidget& window, QWidget& owner) override;
     void MainWindowActivated(QWidget& window, QWidget& owner, bool active) override;
+    bool WithdrawsWithOwner() const override { return true; }
     std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window) override;
 };
