@@ -26,11 +26,20 @@ program_windows() {
     done
 }
 
-# taskbar_entries: those a taskbar shows (not set to skip it).
+# taskbar_entries: those the session's taskbar shows. No taskbar shows a
+# window set to skip it; tint2 (its window_is_hidden) shows no window either
+# that is transient for one it shows, if the window has any _NET_WM_STATE.
 taskbar_entries() {
-    local id
+    local id listed=()
     for id in $(program_windows); do
-        has_state "$id" _NET_WM_STATE_SKIP_TASKBAR || echo "$id"
+        has_state "$id" _NET_WM_STATE_SKIP_TASKBAR || listed+=("$id")
+    done
+    for id in "${listed[@]}"; do
+        if [[ $panel == tint2 && -n $(prop "$id" _NET_WM_STATE) ]] &&
+            [[ " ${listed[*]} " == *" $(prop_window "$id" WM_TRANSIENT_FOR) "* ]]; then
+            continue
+        fi
+        echo "$id"
     done
 }
 

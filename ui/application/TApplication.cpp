@@ -271,6 +271,8 @@ void TApplication::OwnerStateChanged() {
         // Restored from the taskbar: the window comes back as it was, where
         // it was. Mapped again, it is a new window to the window manager.
         FWithdrawn = false;
+        // (A window manager that hid it with its owner may have told Qt it was minimized.)
+        window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
         desktop.PrepareMainWindow(*window);
         FMainForm->Show();
         desktop.MainWindowShown(*window, *FOwner);

@@ -37,6 +37,8 @@ enum AtomName {
     WmTakeFocus,
     NetSupported,
     NetClientList,
+    NetWmAllowedActions,
+    NetWmActionMinimize,
     AtomCount
 };
 
@@ -54,6 +56,8 @@ xcb_atom_t Atom(xcb_connection_t* c, AtomName name) {
         "WM_TAKE_FOCUS",
         "_NET_SUPPORTED",
         "_NET_CLIENT_LIST",
+        "_NET_WM_ALLOWED_ACTIONS",
+        "_NET_WM_ACTION_MINIMIZE",
     };
     static xcb_connection_t* internedOn = nullptr;
     static xcb_atom_t atoms[AtomCount] = {};
@@ -110,6 +114,102 @@ void SkipTaskbar(xcb_connection_t* c, xcb_window_t id) {
                             static_cast<uint32_t>(missing.size()), missing.data());
     xcb_flush(c);
 }
+
+// A property that is a list of 32-bit values (atoms, windows); empty where it is not set.
+std::vector<uint32_t> ReadList(xcb_connection_t* c, xcb_window_t id, xcb_atom_t property) {
+    const auto cookie = xcb_get_property(c, 0, id, property, XCB_GET_PROPERTY_TYPE_ANY, 0, 4096);
+    std::vector<uint32_t> values;
+    if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
+        if (reply->format == 32) {
+            const auto* data = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            values.assign(data, data + xcb_get_property_value_length(reply) / 4);
+        }
+        std::free(reply);
+    }
+    return values;
+}
+
+bool Contains(const std::vector<uint32_t>& values, uint32_t value) {
+    return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// Asks the window manager to add or remove a state of a mapped window.
+void RequestState(xcb_connection_t* c, xcb_window_t id, bool add, xcb_atom_t state) {
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = id;
+    message.type = Atom(c, NetWmState);
+    message.data.data32[0] = add ? 1 : 0; // add, remove
+    message.data.data32[1] = state;
+    message.data.data32[3] = 1; // from an application
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    xcb_send_event(c, 0, root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+}
+
+// Where the window manager offers no minimize to a window that skips the
+// taskbar (mutter and xfwm4: a window they could not bring back from there),
+// the main window stops skipping it and becomes transient for the owner
+// instead: a taskbar like tint2 lists no window transient for one it lists,
+// so the owner's entry stays the only one, and the title bar offers minimize.
+// It waits until the owner is in the window manager's client list, so that
+// the taskbar knows the owner before it looks at the main window again.
+// Window managers that minimize such a window keep it skipping the taskbar.
+class TaskbarStandIn final : public QAbstractNativeEventFilter {
+public:
+    TaskbarStandIn(xcb_connection_t* c, QWidget& window, xcb_window_t id, xcb_window_t owner,
+                   bool& transient)
+        : FConnection(c), FWidget(window), FWindow(id), FOwner(owner),
+          FRoot(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root), FTransient(transient) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+        Decide();
+    }
+    ~TaskbarStandIn() override {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (FDone || type != "xcb_generic_event_t")
+            return false;
+        const auto* generic = static_cast<const xcb_generic_event_t*>(message);
+        if ((generic->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if ((notify->window == FWindow && notify->atom == Atom(FConnection, NetWmAllowedActions)) ||
+            (notify->window == FRoot && notify->atom == Atom(FConnection, NetClientList)))
+            Decide();
+        return false;
+    }
+
+private:
+    void Decide() {
+        if (!(FWidget.windowFlags() & Qt::WindowMinimizeButtonHint))
+            return;
+        const std::vector<uint32_t> actions =
+            ReadList(FConnection, FWindow, Atom(FConnection, NetWmAllowedActions));
+        if (actions.empty() || Contains(actions, Atom(FConnection, NetWmActionMinimize)))
+            return;
+        if (!Contains(ReadList(FConnection, FRoot, Atom(FConnection, NetClientList)), FOwner))
+            return;
+        FDone = true;
+        FTransient = true;
+        xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &FOwner);
+        RequestState(FConnection, FWindow, false, Atom(FConnection, NetWmStateSkipTaskbar));
+        xcb_flush(FConnection);
+    }
+
+    xcb_connection_t* FConnection;
+    QWidget& FWidget;
+    xcb_window_t FWindow;
+    xcb_window_t FOwner;
+    xcb_window_t FRoot;
+    bool& FTransient;
+    bool FDone = false;
+};
 
 // Asks the window manager for the frame it will put round the window, and
 // takes its answer from the window's _NET_FRAME_EXTENTS when it comes.
@@ -204,6 +304,9 @@ void KeepEmptyTitle(xcb_connection_t* c, const QWidget& widget) {
 
 } // namespace
 
+X11Desktop::X11Desktop() = default;
+X11Desktop::~X11Desktop() = default;
+
 X11Desktop* X11Desktop::Instance() {
     if (!Connection())
         return nullptr;
@@ -294,8 +397,14 @@ void X11Desktop::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
     // (Qt writes WM_HINTS when it maps a window, so this comes after showing.)
     const xcb_window_t ownerId = static_cast<xcb_window_t>(owner->winId());
     SetGroupLeader(c, ownerId, ownerId);
-    SetGroupLeader(c, static_cast<xcb_window_t>(window->winId()), ownerId);
+    const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
+    SetGroupLeader(c, id, ownerId);
     xcb_flush(c);
+    // Shown again after a withdrawal, the window is a new one to the window
+    // manager, which decides on its minimize anew.
+    FStandIn.reset();
+    FMainTransient = false;
+    FStandIn = std::make_unique<TaskbarStandIn>(c, widget, id, ownerId, FMainTransient);
 }
 
 void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bool active) {
@@ -326,18 +435,7 @@ void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, 
     }
 
     // Switchers that list only windows a pager would show (xfwm4's) pass it by too.
-    xcb_client_message_event_t message{};
-    message.response_type = XCB_CLIENT_MESSAGE;
-    message.format = 32;
-    message.window = id;
-    message.type = Atom(c, NetWmState);
-    message.data.data32[0] = active ? 1 : 0; // add, remove
-    message.data.data32[1] = Atom(c, NetWmStateSkipPager);
-    message.data.data32[3] = 1; // from an application
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    xcb_send_event(c, 0, root,
-                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                   reinterpret_cast<const char*>(&message));
+    RequestState(c, id, active, Atom(c, NetWmStateSkipPager));
     xcb_flush(c);
 }
 

@@ -2,14 +2,18 @@
 // and the forms do not; the forms skip the taskbar; the owner has no frame,
 // no shape and offers only minimize and close. The main window belongs to
 // the owner as a member of the window group the owner leads; it is not
-// transient for the owner: window managers take a transient window for a
-// dialog (no minimize, no maximize). While the main window is active the
+// transient for the owner where it can skip the taskbar: window managers take
+// a transient window without a type for a dialog (no minimize, no maximize),
+// and some hide a transient window from their task switcher. While the main window is active the
 // owner takes no focus and skips the pager, so that a task switcher goes past
 // it to the next window; otherwise it takes focus, and hands its activation
 // on to the main window.
-// While the owner is minimized the main window is withdrawn (unmapped) by
-// the program itself: a window manager need not minimize a window that skips
-// the taskbar (mutter does not), and is then not asked to.
+// Where the window manager gives no minimize to a window that skips the
+// taskbar (mutter, xfwm4), the main window, of the normal type, is transient
+// for the owner instead of skipping it, and the window manager hides it with
+// the owner. Elsewhere the main window is withdrawn (unmapped) by the program
+// itself while the owner is minimized: a window manager need not minimize a
+// window that skips the taskbar, and is then not asked to.
 // A window manager that publishes no client list (_NET_CLIENT_LIST) leaves
 // a taskbar nothing to list: the owner window is made but never mapped there
 // (weston's, which shows every window it manages, shape or not).
@@ -18,8 +22,13 @@
 
 #include "ui/platform/Desktop.h"
 
+class QAbstractNativeEventFilter;
+
 class X11Desktop final : public Desktop {
 public:
+    X11Desktop();
+    ~X11Desktop() override;
+
     // The desktop while Qt runs on X11; nullptr otherwise.
     static X11Desktop* Instance();
 
@@ -28,6 +37,12 @@ public:
     void PrepareMainWindow(QWidget& window) override;
     void MainWindowShown(QWidget& window, QWidget& owner) override;
     void MainWindowActivated(QWidget& window, QWidget& owner, bool active) override;
-    bool WithdrawsWithOwner() const override { return true; }
+    // A window manager hides a transient window with the window it is transient for.
+    bool WithdrawsWithOwner() const override { return !FMainTransient; }
     std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window) override;
+
+private:
+    // Watches the main window's minimize, where it may not skip the taskbar.
+    std::unique_ptr<QAbstractNativeEventFilter> FStandIn;
+    bool FMainTransient = false;
 };
