@@ -196,7 +196,7 @@ void TApplication::Run() {
     if (!FTerminated && FMainForm) {
         Desktop& desktop = Desktop::Current();
         QWidget* window = FMainForm->Widget();
-        desktop.PrepareMainWindow(*window);
+        desktop.PrepareMainWindow(*window, *FOwner);
         const Qt::WindowState start = desktop.StartState();
         if (start == Qt::WindowMaximized)
             window->setWindowState(Qt::WindowMaximized);

@@ -33,8 +33,9 @@ public:
     // The owner window carries the application's taskbar entry and is never
     // seen: before it is shown.
     virtual void PrepareOwnerWindow(QWidget& /*owner*/) {}
-    // The main window stays off the taskbar: before it is shown.
-    virtual void PrepareMainWindow(QWidget& /*window*/) {}
+    // The main window stays off the taskbar and belongs to the owner window,
+    // which is not shown yet: before the main window is shown.
+    virtual void PrepareMainWindow(QWidget& /*window*/, QWidget& /*owner*/) {}
     // Both are shown: the main window belongs to the owner.
     virtual void MainWindowShown(QWidget& /*window*/, QWidget& /*owner*/) {}
     // The main window became the active window, or stopped being it.

@@ -210,7 +210,7 @@ void X11Desktop::PrepareOwnerWindow(QWidget& ownerWidget) {
     xcb_flush(c);
 }
 
-void X11Desktop::PrepareMainWindow(QWidget& widget) {
+void X11Desktop::PrepareMainWindow(QWidget& widget, QWidget& /*owner*/) {
     xcb_connection_t* c = Connection();
     QWindow* window = c ? NativeWindow(widget) : nullptr;
     if (window)
