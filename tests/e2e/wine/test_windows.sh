@@ -119,6 +119,45 @@ owner_entries=$(menu_entries Wertparameter)
 check_eq "the main window's system menu shows its seven entries" 7 "$main_entries"
 check_eq "the owner window's system menu shows Restore, Minimize and Close only" \
     $((main_entries - 3)) "$owner_entries"
+
+note "the system menus' items, read inside the program"
+# menu_items TITLE: the commands of the window's system menu as the program
+# holds them, each with its state ("restore:grayed minimize:enabled ...");
+# the separators and wine's own entry (About Wine) left out.
+menu_items() {
+    probe menuitems "$exe" "$1" | awk '
+        /text=&About Wine$/ || /^command=separator / {next}
+        {sub(/^command=/, "", $1); sub(/^state=/, "", $2); items = items (items == "" ? "" : " ") $1 ":" $2}
+        END {print items}'
+}
+# commands TITLE: only the commands.
+commands() { menu_items "$1" | sed 's/:[a-z]*//g'; }
+# items_are TITLE ITEMS: the open menu's items and states are ITEMS (Windows
+# sets the states when the menu opens).
+items_are() { [[ $(menu_items "$1") == "$2" ]]; }
+# check_open_menu WHAT TITLE ITEMS: opens the window's system menu, waits for
+# its items to read ITEMS, closes it again.
+check_open_menu() {
+    probe sysmenu "$exe" "$2" >/dev/null
+    if wait_until "$WP_WAIT" items_are "$2" "$3"; then
+        pass "$1"
+    else
+        fail "$1" "$3" "$(menu_items "$2")"
+    fi
+    key Escape
+}
+check_eq "the main window's system menu offers all six commands" \
+    "restore move size minimize maximize close" "$(commands "$WP_TITLE")"
+check_eq "the owner window's (the taskbar entry's) system menu offers Restore, Minimize and Close only" \
+    "restore minimize close" "$(commands Wertparameter)"
+check_open_menu "opened while the application shows, Restore is grayed, Minimize and Close are not" \
+    Wertparameter "restore:grayed minimize:enabled close:enabled"
+probe syscommand "$exe" Wertparameter minimize
+check_state "the application is minimized" Wertparameter iconic 1
+check_open_menu "opened while the application is minimized, Minimize is grayed, Restore and Close are not" \
+    Wertparameter "restore:enabled minimize:grayed close:enabled"
+probe syscommand "$exe" Wertparameter restore
+check_state "and restored" "$WP_TITLE" visible 1
 stop_program
 
 note "the start requests of a shortcut (start /max, start /min)"
