@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The part of the probe that reads system menus from inside the program:
 // wine keeps a menu's items in the process that made it, so another process
 // can find the menu but not read it. The probe has a thread of the program
