@@ -16,6 +16,7 @@
 //                                holds them now, one "command= state= text=" line each
 //                                (read inside the program by menureader.dll)
 //   probe iconpixels FILE        MAINICON's pixels, as Windows loads them
+//   probe load FILE              loads the library FILE into the probe: "loaded" or "not loaded"
 //   probe hasfont NAME           "yes" when Windows has a font of that family, else "no"
 //   probe textink NAME HEIGHT STYLE TEXT
 //                                TEXT as Windows itself draws it in that font (a
@@ -538,6 +539,10 @@ int wmain(int argc, wchar_t** argv) {
         return ShowSystemMenu(argv[2], argv[3]);
     if (command == L"menuitems" && argc == 4)
         return MenuItems(argv[2], argv[3]);
+    if (command == L"load" && argc == 3) {
+        std::printf("%s\n", LoadLibraryW(argv[2]) ? "loaded" : "not loaded");
+        return 0;
+    }
     if (command == L"hasfont" && argc == 3)
         return HasFont(argv[2]);
     if (command == L"textink" && argc == 6)
@@ -549,9 +554,11 @@ int wmain(int argc, wchar_t** argv) {
                     unsigned(GetBValue(c)));
         return 0;
     }
-    std::fprintf(stderr, "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
-                         " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
-                         "TITLE | menuitems EXE TITLE | iconpixels FILE | hasfont NAME | textink "
-                         "NAME HEIGHT STYLE TEXT\n");
+    std::fprintf(
+        stderr,
+        "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
+        " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
+        "TITLE | menuitems EXE TITLE | iconpixels FILE | load FILE | hasfont NAME | textink "
+        "NAME HEIGHT STYLE TEXT\n");
     return 2;
 }

@@ -289,3 +289,43 @@ for dll in $imports; do
 done
 check_ge "the executable imports DLLs" 3 "$(wc -w <<<"$imports")"
 check_eq "the executable imports only DLLs of Windows itself" "" "$others"
+
+note "DLLs planted beside the executable under the names of Windows' own"
+PLANTED=$WP_BUILD_DIR/planted.dll
+# windows_path PATH: the path as the programs under wine see it.
+windows_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+mkdir -p "$WP_TMP/control"
+cp "$PLANTED" "$WP_TMP/control/"
+check_eq "the planted DLL's code runs when it is loaded (the probe loads it)" \
+    "loaded, planted-code-ran" \
+    "$(probe load "$(windows_path "$WP_TMP/control/planted.dll")"), $(ls "$WP_TMP/control" | grep -x planted-code-ran)"
+# Every DLL the executable imports that Windows does not keep among its
+# "known" ones (which it takes from its own folder only) and that it would
+# otherwise look for beside the executable first.
+# shown_or_ended: the program's window shows, or the program is gone.
+shown_or_ended() { ! program_running || state_is "$WP_TITLE" visible 1; }
+unguarded=(authz d3d11 d3d9 dwmapi dwrite dxgi netapi32 userenv uxtheme version winmm wtsapi32)
+for dll in "${unguarded[@]}"; do
+    dir=$WP_TMP/planted-$dll
+    mkdir -p "$dir"
+    cp "$WP_PROGRAM" "$dir/"
+    cp "$PLANTED" "$dir/$dll.dll"
+    start_executable "$dir/$(basename "$WP_PROGRAM")"
+    # (a program that took the DLL fails on its first call into it, and may
+    # hang in wine's debugger)
+    if wait_until "$WP_WAIT" shown_or_ended && state_is "$WP_TITLE" visible 1; then
+        wait_window "^$WP_TITLE"
+        key c
+        wait_exit
+    else
+        stop_program
+        WP_STATUS="none, its window did not show"
+    fi
+    if [[ -e $dir/planted-code-ran ]]; then
+        fail "a $dll.dll planted beside the executable is not loaded" "no planted-code-ran" \
+            "its code ran (exit code: $WP_STATUS)"
+    else
+        check_eq "a $dll.dll planted beside the executable is not loaded: c ends the program with exit code 0" \
+            0 "$WP_STATUS"
+    fi
+done
