@@ -289,6 +289,19 @@ for dll in $imports; do
 done
 check_ge "the executable imports DLLs" 3 "$(wc -w <<<"$imports")"
 check_eq "the executable imports only DLLs of Windows itself" "" "$others"
+# Windows' known DLLs, which it takes from its own folder only, whatever lies
+# beside the executable; the executable imports any other DLL late, after the
+# start-up has narrowed the search (the planted DLLs below).
+known_dlls=" advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus imagehlp imm32 kernel32
+    msctf msvcrt normaliz nsi ole32 oleaut32 psapi rpcrt4 sechost setupapi shcore shell32 shlwapi
+    user32 wldap32 ws2_32 "
+unguarded_imports=
+for dll in $imports; do
+    [[ $dll == api-ms-win-* || $known_dlls == *" $dll "* || $known_dlls == *" $dll"$'\n'* ]] ||
+        unguarded_imports+="$dll "
+done
+check_eq "at its start the executable imports only DLLs that Windows takes from its own folder" "" \
+    "$unguarded_imports"
 
 note "DLLs planted beside the executable under the names of Windows' own"
 PLANTED=$WP_BUILD_DIR/planted.dll
