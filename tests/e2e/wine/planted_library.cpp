@@ -20,8 +20,8 @@ void WriteMarker(HINSTANCE self) {
         return;
     for (unsigned i = 0; i < sizeof name / sizeof *name; ++i)
         path[n + i] = name[i];
-    HANDLE file = CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE file =
+        CreateFileW(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE)
         CloseHandle(file);
 }
