@@ -196,7 +196,7 @@ void TApplication::Run() {
     if (!FTerminated && FMainForm) {
         Desktop& desktop = Desktop::Current();
         QWidget* window = FMainForm->Widget();
-        desktop.PrepareMainWindow(*window);
+        desktop.PrepareMainWindow(*window, *FOwner);
         const Qt::WindowState start = desktop.StartState();
         if (start == Qt::WindowMaximized)
             window->setWindowState(Qt::WindowMaximized);
@@ -273,7 +273,7 @@ void TApplication::OwnerStateChanged() {
         FWithdrawn = false;
         // (A window manager that hid it with its owner may have told Qt it was minimized.)
         window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
-        desktop.PrepareMainWindow(*window);
+        desktop.PrepareMainWindow(*window, *FOwner);
         FMainForm->Show();
         desktop.MainWindowShown(*window, *FOwner);
         window->activateWindow();

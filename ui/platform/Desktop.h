@@ -36,8 +36,9 @@ public:
     // Whether the owner window is shown at all. Where no taskbar can list the
     // windows it would only be a window of its own beside the main window.
     virtual bool ShowsOwnerWindow() const { return true; }
-    // The main window stays off the taskbar: before it is shown.
-    virtual void PrepareMainWindow(QWidget& /*window*/) {}
+    // The main window stays off the taskbar and belongs to the owner window,
+    // which is not shown yet: before the main window is shown.
+    virtual void PrepareMainWindow(QWidget& /*window*/, QWidget& /*owner*/) {}
     // Both are shown: the main window belongs to the owner.
     virtual void MainWindowShown(QWidget& /*window*/, QWidget& /*owner*/) {}
     // The main window became the active window, or stopped being it.

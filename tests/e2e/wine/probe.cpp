@@ -12,7 +12,11 @@
 //   probe resources FILE         the icon and version resources of an executable
 //   probe syscolor INDEX         a system colour as "r,g,b"
 //   probe sysmenu EXE TITLE      opens the window's system menu, prints where it shows
+//   probe menuitems EXE TITLE    the items of the window's system menu as the program
+//                                holds them now, one "command= state= text=" line each
+//                                (read inside the program by menureader.dll)
 //   probe iconpixels FILE        MAINICON's pixels, as Windows loads them
+//   probe load FILE              loads the library FILE into the probe: "loaded" or "not loaded"
 //   probe hasfont NAME           "yes" when Windows has a font of that family, else "no"
 //   probe textink NAME HEIGHT STYLE TEXT
 //                                TEXT as Windows itself draws it in that font (a
@@ -25,7 +29,9 @@
 // prints UTF-8 and ends with exit code 0, or 2 when it cannot do what it was asked.
 #include <windows.h>
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -260,6 +266,91 @@ int ShowSystemMenu(const wchar_t* exe, const wchar_t* title) {
     return 0;
 }
 
+// Has a thread of the program load menureader.dll (beside the probe), which
+// writes the program's system menus to a file in the temporary folder, and
+// prints the lines of the window titled TITLE.
+int MenuItems(const wchar_t* exe, const wchar_t* title) {
+    HWND window = FindTitled(exe, title);
+    if (!window) {
+        std::fprintf(stderr, "probe: no window titled %s\n", Utf8(title).c_str());
+        return 2;
+    }
+    DWORD pid = 0;
+    GetWindowThreadProcessId(window, &pid);
+    wchar_t self[MAX_PATH];
+    const DWORD n = GetModuleFileNameW(nullptr, self, MAX_PATH);
+    if (n == 0 || n >= MAX_PATH)
+        return 2;
+    std::wstring library(self, n);
+    library = library.substr(0, library.find_last_of(L"\\/") + 1) + L"menureader.dll";
+    wchar_t folder[MAX_PATH];
+    if (!GetTempPathW(MAX_PATH, folder))
+        return 2;
+    const std::wstring file =
+        std::wstring(folder) + L"menureader-" + std::to_wstring(pid) + L".txt";
+    DeleteFileW(file.c_str());
+
+    HANDLE process = OpenProcess(PROCESS_CREATE_THREAD | PROCESS_QUERY_INFORMATION |
+                                     PROCESS_VM_OPERATION | PROCESS_VM_WRITE | SYNCHRONIZE,
+                                 FALSE, pid);
+    if (!process) {
+        std::fprintf(stderr, "probe: cannot open the program's process\n");
+        return 2;
+    }
+    const SIZE_T bytes = (library.size() + 1) * sizeof(wchar_t);
+    void* remote =
+        VirtualAllocEx(process, nullptr, bytes, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    HANDLE thread = nullptr;
+    if (remote && WriteProcessMemory(process, remote, library.c_str(), bytes, nullptr)) {
+        // kernel32 stands at the same place in every process.
+        auto load = reinterpret_cast<LPTHREAD_START_ROUTINE>(reinterpret_cast<void*>(
+            GetProcAddress(GetModuleHandleW(L"kernel32.dll"), "LoadLibraryW")));
+        thread = CreateRemoteThread(process, nullptr, 0, load, remote, 0, nullptr);
+    }
+    if (thread) {
+        WaitForSingleObject(thread, 10000);
+        CloseHandle(thread);
+    }
+    if (remote)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    if (!thread) {
+        std::fprintf(stderr, "probe: cannot start a thread in the program\n");
+        return 2;
+    }
+
+    HANDLE in = CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (in == INVALID_HANDLE_VALUE) {
+        std::fprintf(stderr, "probe: the program wrote no menus\n");
+        return 2;
+    }
+    std::string text;
+    char buffer[4096];
+    DWORD got = 0;
+    while (ReadFile(in, buffer, sizeof buffer, &got, nullptr) && got > 0)
+        text.append(buffer, got);
+    CloseHandle(in);
+    DeleteFileW(file.c_str());
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "window=%p ", static_cast<void*>(window));
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(start, end - start);
+        // (its handles may be written in capitals)
+        std::string head = line.substr(0, std::strlen(handle));
+        for (char& c : head)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (head == handle)
+            std::printf("%s\n", line.substr(std::strlen(handle)).c_str());
+        start = end + 1;
+    }
+    return 0;
+}
+
 BOOL CALLBACK ListIconGroup(HMODULE, LPCWSTR, LPWSTR name, LONG_PTR) {
     if (IS_INTRESOURCE(name))
         std::printf("icon-group=#%u\n", static_cast<unsigned>(reinterpret_cast<ULONG_PTR>(name)));
@@ -446,6 +537,12 @@ int wmain(int argc, wchar_t** argv) {
         return IconPixels(argv[2]);
     if (command == L"sysmenu" && argc == 4)
         return ShowSystemMenu(argv[2], argv[3]);
+    if (command == L"menuitems" && argc == 4)
+        return MenuItems(argv[2], argv[3]);
+    if (command == L"load" && argc == 3) {
+        std::printf("%s\n", LoadLibraryW(argv[2]) ? "loaded" : "not loaded");
+        return 0;
+    }
     if (command == L"hasfont" && argc == 3)
         return HasFont(argv[2]);
     if (command == L"textink" && argc == 6)
@@ -457,9 +554,11 @@ int wmain(int argc, wchar_t** argv) {
                     unsigned(GetBValue(c)));
         return 0;
     }
-    std::fprintf(stderr,
-                 "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
-                 " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
-                 "TITLE | iconpixels FILE | hasfont NAME | textink NAME HEIGHT STYLE TEXT\n");
+    std::fprintf(
+        stderr,
+        "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
+        " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
+        "TITLE | menuitems EXE TITLE | iconpixels FILE | load FILE | hasfont NAME | textink "
+        "NAME HEIGHT STYLE TEXT\n");
     return 2;
 }

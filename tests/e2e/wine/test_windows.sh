@@ -119,6 +119,45 @@ owner_entries=$(menu_entries Wertparameter)
 check_eq "the main window's system menu shows its seven entries" 7 "$main_entries"
 check_eq "the owner window's system menu shows Restore, Minimize and Close only" \
     $((main_entries - 3)) "$owner_entries"
+
+note "the system menus' items, read inside the program"
+# menu_items TITLE: the commands of the window's system menu as the program
+# holds them, each with its state ("restore:grayed minimize:enabled ...");
+# the separators and wine's own entry (About Wine) left out.
+menu_items() {
+    probe menuitems "$exe" "$1" | awk '
+        /text=&About Wine$/ || /^command=separator / {next}
+        {sub(/^command=/, "", $1); sub(/^state=/, "", $2); items = items (items == "" ? "" : " ") $1 ":" $2}
+        END {print items}'
+}
+# commands TITLE: only the commands.
+commands() { menu_items "$1" | sed 's/:[a-z]*//g'; }
+# items_are TITLE ITEMS: the open menu's items and states are ITEMS (Windows
+# sets the states when the menu opens).
+items_are() { [[ $(menu_items "$1") == "$2" ]]; }
+# check_open_menu WHAT TITLE ITEMS: opens the window's system menu, waits for
+# its items to read ITEMS, closes it again.
+check_open_menu() {
+    probe sysmenu "$exe" "$2" >/dev/null
+    if wait_until "$WP_WAIT" items_are "$2" "$3"; then
+        pass "$1"
+    else
+        fail "$1" "$3" "$(menu_items "$2")"
+    fi
+    key Escape
+}
+check_eq "the main window's system menu offers all six commands" \
+    "restore move size minimize maximize close" "$(commands "$WP_TITLE")"
+check_eq "the owner window's (the taskbar entry's) system menu offers Restore, Minimize and Close only" \
+    "restore minimize close" "$(commands Wertparameter)"
+check_open_menu "opened while the application shows, Restore is grayed, Minimize and Close are not" \
+    Wertparameter "restore:grayed minimize:enabled close:enabled"
+probe syscommand "$exe" Wertparameter minimize
+check_state "the application is minimized" Wertparameter iconic 1
+check_open_menu "opened while the application is minimized, Minimize is grayed, Restore and Close are not" \
+    Wertparameter "restore:enabled minimize:grayed close:enabled"
+probe syscommand "$exe" Wertparameter restore
+check_state "and restored" "$WP_TITLE" visible 1
 stop_program
 
 note "the start requests of a shortcut (start /max, start /min)"
@@ -250,3 +289,56 @@ for dll in $imports; do
 done
 check_ge "the executable imports DLLs" 3 "$(wc -w <<<"$imports")"
 check_eq "the executable imports only DLLs of Windows itself" "" "$others"
+# Windows' known DLLs, which it takes from its own folder only, whatever lies
+# beside the executable; the executable imports any other DLL late, after the
+# start-up has narrowed the search (the planted DLLs below).
+known_dlls=" advapi32 clbcatq combase comdlg32 coml2 difxapi gdi32 gdiplus imagehlp imm32 kernel32
+    msctf msvcrt normaliz nsi ole32 oleaut32 psapi rpcrt4 sechost setupapi shcore shell32 shlwapi
+    user32 wldap32 ws2_32 "
+unguarded_imports=
+for dll in $imports; do
+    [[ $dll == api-ms-win-* || $known_dlls == *" $dll "* || $known_dlls == *" $dll"$'\n'* ]] ||
+        unguarded_imports+="$dll "
+done
+check_eq "at its start the executable imports only DLLs that Windows takes from its own folder" "" \
+    "$unguarded_imports"
+
+note "DLLs planted beside the executable under the names of Windows' own"
+PLANTED=$WP_BUILD_DIR/planted.dll
+# windows_path PATH: the path as the programs under wine see it.
+windows_path() { winepath -w "$1" 2>/dev/null | tr -d '\r'; }
+mkdir -p "$WP_TMP/control"
+cp "$PLANTED" "$WP_TMP/control/"
+check_eq "the planted DLL's code runs when it is loaded (the probe loads it)" \
+    "loaded, planted-code-ran" \
+    "$(probe load "$(windows_path "$WP_TMP/control/planted.dll")"), $(ls "$WP_TMP/control" | grep -x planted-code-ran)"
+# Every DLL the executable imports that Windows does not keep among its
+# "known" ones (which it takes from its own folder only) and that it would
+# otherwise look for beside the executable first.
+# shown_or_ended: the program's window shows, or the program is gone.
+shown_or_ended() { ! program_running || state_is "$WP_TITLE" visible 1; }
+unguarded=(authz d3d11 d3d9 dwmapi dwrite dxgi netapi32 userenv uxtheme version winmm wtsapi32)
+for dll in "${unguarded[@]}"; do
+    dir=$WP_TMP/planted-$dll
+    mkdir -p "$dir"
+    cp "$WP_PROGRAM" "$dir/"
+    cp "$PLANTED" "$dir/$dll.dll"
+    start_executable "$dir/$(basename "$WP_PROGRAM")"
+    # (a program that took the DLL fails on its first call into it, and may
+    # hang in wine's debugger)
+    if wait_until "$WP_WAIT" shown_or_ended && state_is "$WP_TITLE" visible 1; then
+        wait_window "^$WP_TITLE"
+        key c
+        wait_exit
+    else
+        stop_program
+        WP_STATUS="none, its window did not show"
+    fi
+    if [[ -e $dir/planted-code-ran ]]; then
+        fail "a $dll.dll planted beside the executable is not loaded" "no planted-code-ran" \
+            "its code ran (exit code: $WP_STATUS)"
+    else
+        check_eq "a $dll.dll planted beside the executable is not loaded: c ends the program with exit code 0" \
+            0 "$WP_STATUS"
+    fi
+done

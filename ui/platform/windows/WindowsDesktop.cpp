@@ -88,7 +88,6 @@ QString WindowsDesktop::ModulePath() {
 
 void WindowsDesktop::PrepareOwnerWindow(QWidget& owner) {
     const HWND window = Handle(owner);
-    FOwner = &owner;
     // A captioned popup: minimizable from the taskbar, with a system menu,
     // never sized or maximized; with no size it draws nothing on the screen.
     SetWindowLongPtrW(window, GWL_STYLE,
@@ -116,15 +115,20 @@ void WindowsDesktop::MainWindowShown(QWidget& /*window*/, QWidget& owner) {
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
-void WindowsDesktop::PrepareMainWindow(QWidget& widget) {
+void WindowsDesktop::PrepareMainWindow(QWidget& widget, QWidget& owner) {
     // Owned before it is first shown: the taskbar decides on a window's button
-    // when the window appears. Qt hands its own idea of the owner to Windows
-    // whenever it shows the window, so the owner is given to Qt.
+    // when the window appears. The owner's window is made for that now, ahead
+    // of its showing, which Windows does not mind. Qt hands its own idea of
+    // the owner to Windows whenever it shows the window, so the owner is
+    // given to Qt.
+    FOwner = &owner;
+    const HWND ownerHandle = Handle(owner);
+    const HWND handle = Handle(widget);
     QWindow* window = widget.windowHandle();
-    if (!FOwner || !window)
+    if (!window || !owner.windowHandle())
         return;
-    window->setTransientParent(FOwner->windowHandle());
-    SetWindowLongPtrW(Handle(widget), GWLP_HWNDPARENT, LONG_PTR(Handle(*FOwner)));
+    window->setTransientParent(owner.windowHandle());
+    SetWindowLongPtrW(handle, GWLP_HWNDPARENT, LONG_PTR(ownerHandle));
 }
 
 std::unique_ptr<FramePlacement> WindowsDesktop::CreatePlacement(QWidget& window) {

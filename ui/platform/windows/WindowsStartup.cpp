@@ -1,17 +1,16 @@
 // The start-up of the process on Windows. A GUI program gets no termination
 // signals there (the session's end comes as a window message, which the
 // desktop answers), so what is left is to keep the environment and the
-// folder beside the executable, which pupils may write to, from steering Qt.
+// folder beside the executable, which pupils may write to, from steering the
+// program: no DLL is taken from there, and Qt takes nothing from the
+// environment.
 #include "ui/platform/Startup.h"
 
-#include "ui/platform/Desktop.h"
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QFileInfo>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QProcessEnvironment>
+
+#include <windows.h>
 
 namespace {
 
@@ -32,32 +31,22 @@ void NoCategoryEnabled(QLoggingCategory* category) {
         category->setEnabled(type, false);
 }
 
-// Qt is linked in, plugins and all; it would still load a plugin library from
-// the executable's folder. Qt adds that folder when the application object is
-// made and keeps what was removed before, so the folder is made known first
-// and then removed.
-void LoadNoPlugins() {
-    const QString own = QFileInfo(Desktop::ExecutablePath()).absolutePath();
-    qputenv("QT_PLUGIN_PATH", QFile::encodeName(own));
-    (void)QCoreApplication::libraryPaths();
-    QCoreApplication::setLibraryPaths({});
-    qunsetenv("QT_PLUGIN_PATH");
-}
-
 } // namespace
 
 void Startup::GuardSignals() {}
 
 void Startup::Prepare() {
+    // Every DLL from here on comes from Windows' own folder, the ones the
+    // executable imports late included; none from beside the executable.
+    SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     ScrubEnvironment();
     qInstallMessageHandler(NoMessage);
     QLoggingCategory::installFilter(NoCategoryEnabled);
-    LoadNoPlugins();
 }
 
-void Startup::QtStarted() {
-    QCoreApplication::setLibraryPaths({});
-}
+// A Qt linked in statically looks in no folder for plugins: it has its own
+// linked in and loads none, whatever a qt.conf or the environment says.
+void Startup::QtStarted() {}
 
 bool Startup::TerminationRequested() {
     return false;

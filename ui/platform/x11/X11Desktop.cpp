@@ -347,7 +347,7 @@ bool X11Desktop::ShowsOwnerWindow() const {
     return listed;
 }
 
-void X11Desktop::PrepareMainWindow(QWidget& widget) {
+void X11Desktop::PrepareMainWindow(QWidget& widget, QWidget& /*owner*/) {
     xcb_connection_t* c = Connection();
     QWindow* window = c ? NativeWindow(widget) : nullptr;
     if (window)

@@ -34,7 +34,7 @@ public:
 
     void PrepareOwnerWindow(QWidget& owner) override;
     bool ShowsOwnerWindow() const override;
-    void PrepareMainWindow(QWidget& window) override;
+    void PrepareMainWindow(QWidget& window, QWidget& owner) override;
     void MainWindowShown(QWidget& window, QWidget& owner) override;
     void MainWindowActivated(QWidget& window, QWidget& owner, bool active) override;
     // A window manager hides a transient window with the window it is transient for.
