@@ -77,6 +77,8 @@ private:
     void FormCreated(TForm* form);
     void Finalize();
     void WatchTerminationSignals();
+    // Makes and shows the owner window, once, after the main form.
+    void ShowOwner();
     // Keeps the main form and the owner window minimized and restored together.
     void OwnerActivated();
     void OwnerStateChanged();
@@ -90,6 +92,7 @@ private:
     QIcon FIcon;
     bool FTerminated = false;
     bool FRunning = false;
+    bool FOwnerShown = false;
     int FExitCode = 0;
 };
 

@@ -31,10 +31,11 @@ public:
     static QString ExecutablePath();
 
     // The owner window carries the application's taskbar entry and is never
-    // seen: before it is shown.
+    // seen: before it is shown, which may be after the main window.
     virtual void PrepareOwnerWindow(QWidget& /*owner*/) {}
-    // The main window stays off the taskbar: before it is shown.
-    virtual void PrepareMainWindow(QWidget& /*window*/) {}
+    // The main window stays off the taskbar, the owner's entry standing for
+    // it: before it is shown.
+    virtual void PrepareMainWindow(QWidget& /*window*/, QWidget& /*owner*/) {}
     // Both are shown: the main window belongs to the owner.
     virtual void MainWindowShown(QWidget& /*window*/, QWidget& /*owner*/) {}
     // The main window became the active window, or stopped being it.

@@ -87,6 +87,9 @@ QString WindowsDesktop::ModulePath() {
 }
 
 void WindowsDesktop::PrepareOwnerWindow(QWidget& owner) {
+    // Prepared already with the main window.
+    if (FOwner == &owner)
+        return;
     const HWND window = Handle(owner);
     FOwner = &owner;
     // A captioned popup: minimizable from the taskbar, with a system menu,
@@ -116,10 +119,12 @@ void WindowsDesktop::MainWindowShown(QWidget& /*window*/, QWidget& owner) {
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
-void WindowsDesktop::PrepareMainWindow(QWidget& widget) {
+void WindowsDesktop::PrepareMainWindow(QWidget& widget, QWidget& owner) {
     // Owned before it is first shown: the taskbar decides on a window's button
     // when the window appears. Qt hands its own idea of the owner to Windows
-    // whenever it shows the window, so the owner is given to Qt.
+    // whenever it shows the window, so the owner is given to Qt. The owner's
+    // window is made and prepared for that now, though shown later.
+    PrepareOwnerWindow(owner);
     QWindow* window = widget.windowHandle();
     if (!FOwner || !window)
         return;

@@ -20,7 +20,7 @@ public:
     static QString ModulePath();
 
     void PrepareOwnerWindow(QWidget& owner) override;
-    void PrepareMainWindow(QWidget& window) override;
+    void PrepareMainWindow(QWidget& window, QWidget& owner) override;
     void MainWindowShown(QWidget& window, QWidget& owner) override;
     std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window) override;
     std::optional<QRgb> SystemColor(unsigned index) const override;

@@ -18,7 +18,7 @@ public:
     static X11Desktop* Instance();
 
     void PrepareOwnerWindow(QWidget& owner) override;
-    void PrepareMainWindow(QWidget& window) override;
+    void PrepareMainWindow(QWidget& window, QWidget& owner) override;
     void MainWindowShown(QWidget& window, QWidget& owner) override;
     void MainWindowActivated(QWidget& window, QWidget& owner, bool active) override;
     std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window) override;
