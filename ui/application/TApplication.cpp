@@ -261,6 +261,15 @@ void TApplication::ShowOwner() {
 }
 
 void TApplication::Finalize() {
+    // The owner no longer follows the main form: going, the form loses the
+    // activation, and telling the window manager about that would only hold
+    // up the end.
+    if (FMainForm && FOwner) {
+        QWidget* window = FMainForm->Widget();
+        window->removeEventFilter(FOwner.get());
+        if (QWindow* handle = window->windowHandle())
+            handle->removeEventFilter(FOwner.get());
+    }
     // The forms go first, the last created first, and Qt after them: all
     // while Qt's own globals still exist.
     while (!Components().empty())
