@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """Where the start-up and the close of the three programs go, phase by phase.
 
-    bench/desktop/phases.py RUNS REAL PEER BARE
+    bench/desktop/phases.py RUNS REAL PEER BARE [MODULE]
 
 Runs on an X server with a window manager and a session bus (bench/desktop/
 phases.sh starts them). Puts perf uprobes on Qt's, fontconfig's and xcb's
 functions and on the real program's own, so that no build carries markers;
+the real program's own code is in MODULE when its executable only loads it
+(the desktop build's wertparameter.so), and the loading is a phase of its own;
 starts the three programs in turn RUNS times each, closes each window with the
 window manager's close request (wmctrl -c), and prints, for every phase, the
 median over the runs of its length in each program. Needs root and perf
@@ -23,7 +25,8 @@ CAPTION = 'Funktionen in ihrer Anwendung'
 LIB = '/usr/lib/x86_64-linux-gnu/'
 GROUP = 'wpphase'
 
-# (probe name, library or None for the program itself, symbol, at return)
+# (probe name, library, None for the executable or 'module' for the real
+# program's own code, symbol, at return)
 PROBES = [
     ('qapp_in', 'libQt6Widgets.so.6', '_ZN12QApplicationC2ERiPPci', False),
     ('qapp_out', 'libQt6Widgets.so.6', '_ZN12QApplicationC2ERiPPci', True),
@@ -39,9 +42,13 @@ PROBES = [
     ('qappdt_in', 'libQt6Widgets.so.6', '_ZN12QApplicationD2Ev', False),
     ('qappdt_out', 'libQt6Widgets.so.6', '_ZN12QApplicationD2Ev', True),
     ('main', None, 'main', False),
-    ('form_in', None, '_ZN6TForm1C2EP10TComponent', False),
-    ('form_out', None, '_ZN6TForm1C2EP10TComponent', True),
-    ('run', None, '_ZN12TApplication3RunEv', False),
+    # The real program's own: in its module when it has one, else in the executable.
+    ('block', 'module', 'main', False),
+    ('init_in', 'module', '_ZN12TApplication10InitializeERKNS_7ProgramE', False),
+    ('init_out', 'module', '_ZN12TApplication10InitializeERKNS_7ProgramE', True),
+    ('form_in', 'module', '_ZN6TForm1C2EP10TComponent', False),
+    ('form_out', 'module', '_ZN6TForm1C2EP10TComponent', True),
+    ('run', 'module', '_ZN12TApplication3RunEv', False),
 ]
 
 # Phases: title, from probe, to probe, and for a part the phase it is counted
@@ -49,15 +56,20 @@ PROBES = [
 # program lacks is left out for it.
 PHASES = [
     ('process start and linking (exec to main)', 'exec:', 'main', None),
+    ('the module loaded: Qt mapped, bound, started (main to the main block)', 'main', 'block',
+     None),
+    ('exec to the main block', 'exec:', 'block', None),
+    ('main block to TApplication::Initialize', 'block', 'init_in', None),
+    ('TApplication::Initialize', 'init_in', 'init_out', None),
     ('QApplication constructor', 'qapp_in', 'qapp_out', None),
     ('QApplication to the first window shown', 'qapp_out', 'show', None),
-    ('of it: the window from its description (TForm1)', 'form_in', 'form_out', 2),
-    ('of it: accessibility bridge (session bus)', 'spi_in', 'spi_out', 2),
-    ('of it: font database (fontconfig)', 'fonts_in', 'fonts_out', 2),
-    ('of it: Run until the first window is shown', 'run', 'show', 2),
+    ('of it: the window from its description (TForm1)', 'form_in', 'form_out', 6),
+    ('of it: accessibility bridge (session bus)', 'spi_in', 'spi_out', 6),
+    ('of it: font database (fontconfig)', 'fonts_in', 'fonts_out', 6),
+    ('of it: Run until the first window is shown', 'run', 'show', 6),
     ('first window shown to the event loop', 'show', 'exec', None),
     ('event loop to the first picture sent to X', 'exec', 'put', None),
-    ('of it: font database (fontconfig)', 'fonts_in', 'fonts_out', 8),
+    ('of it: font database (fontconfig)', 'fonts_in', 'fonts_out', 12),
     ('exec to the first picture sent to X', 'exec:', 'put', None),
     ('close request handled to the loop ended', 'close', 'exec_out', None),
     ('loop ended to ~QApplication (the windows destroyed)', 'exec_out', 'qappdt_in', None),
@@ -71,14 +83,21 @@ def perf(*args, **kw):
     return subprocess.run(['perf', *args], capture_output=True, text=True, **kw)
 
 
-def add_probes(programs):
+def add_probes(programs, module):
     names = {}
     for index, program in enumerate(programs):
         for name, lib, symbol, ret in PROBES:
-            if lib is None and index > 0 and name != 'main':
+            own = lib is None or lib == 'module'
+            if own and index > 0 and name != 'main':
                 continue
-            target = LIB + lib if lib else program
-            event = f'{name}{index}' if lib is None else name
+            # Without a module the main block is the executable's main.
+            if lib == 'module' and module is None and name == 'block':
+                continue
+            if lib == 'module':
+                target = module or program
+            else:
+                target = LIB + lib if lib else program
+            event = f'{name}{index}' if own else name
             spec = f'{GROUP}:{event}={symbol}' + ('%return' if ret else '')
             r = perf('probe', '-q', '--no-demangle', '-x', target, '--add', spec)
             if r.returncode == 0 or 'already exists' in r.stderr:
@@ -124,13 +143,14 @@ def run_once(program, names, env):
 
 
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) not in (5, 6):
         sys.exit(__doc__)
     runs = int(sys.argv[1])
-    programs = [os.path.abspath(p) for p in sys.argv[2:]]
+    programs = [os.path.abspath(p) for p in sys.argv[2:5]]
+    module = os.path.abspath(sys.argv[5]) if len(sys.argv) == 6 else None
     labels = ['real', 'peer', 'bare']
     env = dict(os.environ)
-    names = add_probes(programs)
+    names = add_probes(programs, module)
     try:
         results = {p: [] for p in programs}
         for r in range(runs):

@@ -3,14 +3,19 @@
 # (bench/desktop/phases.py) on a private Xvfb with openbox under a session bus
 # of its own, as bench/desktop/run.sh measures them as a whole.
 #
-#   bench/desktop/phases.sh RUNS PROGRAM PEER BARE
+#   bench/desktop/phases.sh RUNS PROGRAM PEER BARE [MODULE]
+#
+# MODULE is the real program's own code when PROGRAM only loads it (the
+# desktop build's wertparameter.so).
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-runs=${1:?usage: bench/desktop/phases.sh RUNS PROGRAM PEER BARE}
+runs=${1:?usage: bench/desktop/phases.sh RUNS PROGRAM PEER BARE [MODULE]}
 program=${2:?}
 peer=${3:?}
 bare=${4:?}
+module=()
+[[ -n ${5:-} ]] && module=("$5")
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "phases: perf's uprobes need root" >&2
@@ -33,4 +38,4 @@ trap 'exit 129' HUP
 
 xsession_start "$work" || exit 1
 echo "phases: on display $DISPLAY ($(nproc) cores)"
-dbus-run-session -- python3 "$here/phases.py" "$runs" "$program" "$peer" "$bare"
+dbus-run-session -- python3 "$here/phases.py" "$runs" "$program" "$peer" "$bare" "${module[@]}"

@@ -40,11 +40,26 @@ protected:
             app_.OwnerStateChanged();
     }
     bool event(QEvent* e) override {
+        if (e->type() == FollowForm) {
+            app_.ShowOwner();
+            return true;
+        }
         if (e->type() == QEvent::WindowActivate)
             app_.OwnerActivated();
         return QWidget::event(e);
     }
     bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Expose && app_.MainForm() &&
+            watched == app_.MainForm()->Widget()->windowHandle()) {
+            // The main form is on the screen and is painted once this event is
+            // handled. The owner window follows it after that, and after the
+            // paints already due then (a control taking the focus as the form
+            // becomes active): the window manager's work on the owner would
+            // hold them up.
+            watched->removeEventFilter(this);
+            QCoreApplication::postEvent(this, new QEvent(FollowForm), Qt::LowEventPriority - 1);
+            return false;
+        }
         if (!app_.MainForm() || watched != app_.MainForm()->Widget())
             return false;
         if (e->type() == QEvent::WindowStateChange)
@@ -56,6 +71,8 @@ protected:
     }
 
 private:
+    // Posted to show the owner window once the main form has been painted.
+    static inline const QEvent::Type FollowForm = QEvent::Type(QEvent::registerEventType());
     TApplication& app_;
 };
 
@@ -202,18 +219,22 @@ void TApplication::Run() {
             window->setWindowState(Qt::WindowMaximized);
         // The owner window and its taskbar entry appear together with the main
         // form, the form first so that the window manager takes it on first:
-        // the owner window is only made after the form's map request, so the
-        // window manager has nothing of the owner's to handle before it.
+        // the owner window is only made once the form is on the screen and
+        // painted. Made at once after the form's map request, its requests
+        // would wait behind the window manager's work on the form, and the
+        // form's first picture behind them.
         FMainForm->Show();
-        desktop.PrepareOwnerWindow(*FOwner);
-        if (desktop.ShowsOwnerWindow())
-            FOwner->show();
-        desktop.MainWindowShown(*window, *FOwner);
+        QWindow* handle = window->windowHandle();
         // Started minimized, only the taskbar entry shows; restoring it shows
         // the window in its normal state.
-        if (start == Qt::WindowMinimized)
-            FOwner->setWindowState(FOwner->windowState() | Qt::WindowMinimized);
-        else
+        if (start == Qt::WindowMinimized || !handle) {
+            ShowOwner();
+            if (start == Qt::WindowMinimized)
+                FOwner->setWindowState(FOwner->windowState() | Qt::WindowMinimized);
+        } else {
+            handle->installEventFilter(FOwner.get());
+        }
+        if (start != Qt::WindowMinimized)
             window->activateWindow();
         Startup::Reached(Startup::Phase::Running);
         FRunning = true;
@@ -225,7 +246,31 @@ void TApplication::Run() {
     Startup::Reached(Startup::Phase::Done);
 }
 
+void TApplication::ShowOwner() {
+    if (FOwnerShown || !FMainForm)
+        return;
+    FOwnerShown = true;
+    Desktop& desktop = Desktop::Current();
+    QWidget* window = FMainForm->Widget();
+    desktop.PrepareOwnerWindow(*FOwner);
+    if (desktop.ShowsOwnerWindow())
+        FOwner->show();
+    desktop.MainWindowShown(*window, *FOwner);
+    // The form may have become active before its owner existed.
+    if (window->isActiveWindow())
+        desktop.MainWindowActivated(*window, *FOwner, true);
+}
+
 void TApplication::Finalize() {
+    // The owner no longer follows the main form: going, the form loses the
+    // activation, and telling the window manager about that would only hold
+    // up the end.
+    if (FMainForm && FOwner) {
+        QWidget* window = FMainForm->Widget();
+        window->removeEventFilter(FOwner.get());
+        if (QWindow* handle = window->windowHandle())
+            handle->removeEventFilter(FOwner.get());
+    }
     // The forms go first, the last created first, and Qt after them: all
     // while Qt's own globals still exist.
     while (!Components().empty())

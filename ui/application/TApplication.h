@@ -77,6 +77,8 @@ private:
     void FormCreated(TForm* form);
     void Finalize();
     void WatchTerminationSignals();
+    // Makes and shows the owner window, once, after the main form.
+    void ShowOwner();
     // Keeps the main form and the owner window minimized and restored together.
     void OwnerActivated();
     void OwnerStateChanged();
@@ -92,6 +94,7 @@ private:
     bool FRunning = false;
     // The main form is off the screen because the owner is minimized.
     bool FWithdrawn = false;
+    bool FOwnerShown = false;
     int FExitCode = 0;
 };
 

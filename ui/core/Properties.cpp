@@ -4,8 +4,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 BadValue::BadValue(const QString& why) : std::runtime_error(why.toStdString()) {}
@@ -69,9 +69,21 @@ TColor ParseColor(const QJsonValue& v) {
     return *color;
 }
 
+namespace {
+
+// ASCII letters, digits and _ only, at least one: a resource's own name.
+bool IsPictureName(const QString& name) {
+    return !name.isEmpty() && std::all_of(name.begin(), name.end(), [](QChar q) {
+        const char16_t c = q.unicode();
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+               c == u'_';
+    });
+}
+
+} // namespace
+
 QIcon ParsePicture(const QJsonValue& v) {
-    static const QRegularExpression validName(QStringLiteral("^[A-Za-z0-9_]+$"));
-    if (!v.isString() || !validName.match(v.toString()).hasMatch())
+    if (!v.isString() || !IsPictureName(v.toString()))
         throw BadValue(QStringLiteral("ein Bildname erwartet"));
     const QImage image =
         Graphics::ReadPicture(QStringLiteral(":/res/") + v.toString() + QStringLiteral(".xpm"));

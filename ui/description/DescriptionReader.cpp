@@ -9,7 +9,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 
 #include <memory>
 
@@ -17,6 +16,20 @@ DescriptionError::DescriptionError(const QString& message)
     : std::runtime_error(message.toStdString()) {}
 
 namespace {
+
+// A letter or _ first, then letters, digits and _, all of them ASCII. Checked
+// by hand: a regular expression would have PCRE2 compile it first, at every start.
+bool IsIdentifier(const QString& name) {
+    if (name.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        const bool letter = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        if (!letter && !(i > 0 && c >= u'0' && c <= u'9'))
+            return false;
+    }
+    return true;
+}
 
 // One control of the description, checked and ready to build.
 struct Node {
@@ -46,8 +59,7 @@ private:
     Node ParseNode(const QJsonObject& object, const QString& where, bool isRoot) {
         Node node;
         const QJsonValue nameValue = object.value(QStringLiteral("name"));
-        static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-        if (!nameValue.isString() || !identifier.match(nameValue.toString()).hasMatch())
+        if (!nameValue.isString() || !IsIdentifier(nameValue.toString()))
             Fail(where, QStringLiteral("name: ein Name aus Buchstaben, Ziffern und _ erwartet"));
         node.name = nameValue.toString();
         for (const QString& seen : names_) {

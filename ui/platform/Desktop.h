@@ -31,7 +31,7 @@ public:
     static QString ExecutablePath();
 
     // The owner window carries the application's taskbar entry and is never
-    // seen: before it is shown.
+    // seen: before it is shown, which may be after the main window.
     virtual void PrepareOwnerWindow(QWidget& /*owner*/) {}
     // Whether the owner window is shown at all. Where no taskbar can list the
     // windows it would only be a window of its own beside the main window.

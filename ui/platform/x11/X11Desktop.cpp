@@ -360,10 +360,18 @@ namespace {
 // window, icon x and y, icon mask, window group.
 constexpr uint32_t InputHint = 1, WindowGroupHint = 64;
 
+// A window's WM_HINTS, asked for now and read when changed: the questions of
+// one step all go out before the first answer is awaited, one round trip to
+// the X server for all of them.
+xcb_get_property_cookie_t AskHints(xcb_connection_t* c, xcb_window_t id) {
+    return xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
+}
+
 // Changes a window's WM_HINTS, keeping what Qt wrote there.
-template <class Change> void EditHints(xcb_connection_t* c, xcb_window_t id, Change change) {
-    const auto cookie = xcb_get_property(c, 0, id, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 0, 9);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
+template <class Change>
+void EditHints(xcb_connection_t* c, xcb_window_t id, xcb_get_property_cookie_t asked,
+               Change change) {
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, asked, nullptr);
     if (!reply)
         return;
     std::vector<uint32_t> hints(9, 0);
@@ -376,8 +384,9 @@ template <class Change> void EditHints(xcb_connection_t* c, xcb_window_t id, Cha
                         hints.data());
 }
 
-void SetGroupLeader(xcb_connection_t* c, xcb_window_t id, xcb_window_t leader) {
-    EditHints(c, id, [leader](std::vector<uint32_t>& hints) {
+void SetGroupLeader(xcb_connection_t* c, xcb_window_t id, xcb_get_property_cookie_t asked,
+                    xcb_window_t leader) {
+    EditHints(c, id, asked, [leader](std::vector<uint32_t>& hints) {
         hints[0] |= WindowGroupHint;
         hints[8] = leader;
     });
@@ -396,9 +405,11 @@ void X11Desktop::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
     // The main window belongs to the owner: one group, the owner its leader.
     // (Qt writes WM_HINTS when it maps a window, so this comes after showing.)
     const xcb_window_t ownerId = static_cast<xcb_window_t>(owner->winId());
-    SetGroupLeader(c, ownerId, ownerId);
     const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
-    SetGroupLeader(c, id, ownerId);
+    const xcb_get_property_cookie_t ownerHints = AskHints(c, ownerId);
+    const xcb_get_property_cookie_t windowHints = AskHints(c, id);
+    SetGroupLeader(c, ownerId, ownerHints, ownerId);
+    SetGroupLeader(c, id, windowHints, ownerId);
     xcb_flush(c);
     // Shown again after a withdrawal, the window is a new one to the window
     // manager, which decides on its minimize anew.
@@ -413,16 +424,17 @@ void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, 
     if (!c || !owner)
         return;
     const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
+    const xcb_atom_t protocols = Atom(c, WmProtocols);
+    const xcb_atom_t takeFocus = Atom(c, WmTakeFocus);
+    const xcb_get_property_cookie_t hintsCookie = AskHints(c, id);
+    const auto protocolsCookie = xcb_get_property(c, 0, id, protocols, XCB_ATOM_ATOM, 0, 32);
 
-    EditHints(c, id, [active](std::vector<uint32_t>& hints) {
+    EditHints(c, id, hintsCookie, [active](std::vector<uint32_t>& hints) {
         hints[0] |= InputHint;
         hints[1] = active ? 0 : 1;
     });
 
     // WM_TAKE_FOCUS in WM_PROTOCOLS: a window manager offers focus to a window that has it.
-    const xcb_atom_t protocols = Atom(c, WmProtocols);
-    const xcb_atom_t takeFocus = Atom(c, WmTakeFocus);
-    const auto protocolsCookie = xcb_get_property(c, 0, id, protocols, XCB_ATOM_ATOM, 0, 32);
     if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, protocolsCookie, nullptr)) {
         const auto* data = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
         std::vector<xcb_atom_t> atoms(data, data + xcb_get_property_value_length(reply) / 4);
