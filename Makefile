@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up, build and test on Debian 12. Every target first installs what is missing.
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
@@ -9,9 +10,8 @@ FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
 CMAKE_GEN  ?= -G Ninja
 # yes: make test also checks that every source file opens with its
-# SPDX-License-Identifier line (tools/add-spdx writes them). Off until the
-# lines are in.
-CHECK_SPDX ?= no
+# SPDX-License-Identifier line (tools/add-spdx writes them for new files).
+CHECK_SPDX ?= yes
 # The Debian package's maintainer, "Name <address>"; empty: DEBFULLNAME and
 # DEBEMAIL, else the project's developers (see README, "Installing").
 MAINTAINER ?=

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's executable. It needs nothing but the C library, so the
 // system's loader has it running within a millisecond or two; Qt and the
 // program itself, whose libraries take the loader several milliseconds more

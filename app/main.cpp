@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main block: start the application, create the window, run until it closes.
 #include "ui/application/TApplication.h"
 #include "window/Unit1.h"

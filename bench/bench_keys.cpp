@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-process cost of a key press or a click on the real window: each
 // event goes in as the window system hands it to Qt, through Qt's routing,
 // the form's key router and the handlers, on the offscreen platform.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the project's CHANGELOG, whose newest entry must be the version that
 # project() names: the version is written once, in CMakeLists.txt, and the
 # changelog says when it was released and what it brought. Sets

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's mingw-w64, the -posix
 # compilers (their C++ runtime has std::thread and std::mutex). Used both for
 # the static Qt that tools/windows-qt builds and, chained by Qt's own

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads a memcheck log of the program (made with --fullpath-after=ROOT/, so
 that our frames read "ui/TForm.cpp:57") and prints its leak figures and every
 lost block with the place that allocated it, and every memory error (an

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A private X session for the program where there is no desktop: an Xvfb that
 # picks a free display number itself, and a window manager managing it
 # (openbox unless XSESSION_WM names another: xfwm4, fluxbox, icewm or mutter),

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # Real input to the program on an X session of its own (tools/xsession.sh):
 # key strokes and clicks through XTEST, which reach whatever window has the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's one window unit: the shared character, the key rule of the
 // one-character input field, the cipher procedure that gets its character as
 // a value parameter, and the actions of the cipher and reset buttons.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one clock every figure of the desktop benchmark is read from, and the median.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The goals the real program is held to, one row each, and their verdicts.
 #pragma once
 

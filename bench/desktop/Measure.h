@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One run of one program, measured from just before fork() on:
 //
 //  start-up: when its window (see XWatch) was created, mapped, first exposed

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What /proc says a process has used so far: CPU time as a whole and thread by
 // thread, and context switches, for telling whether an idle program wakes up.
 #pragma once

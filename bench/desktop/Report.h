@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the desktop benchmark prints: each run as it ends, then the medians of
 // the three programs with the real program's ratios to both references, the
 // pairs one by one, and the idle threads; the same tables in Markdown.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The runs of the three programs, pair by pair: the real program, the same
 // window in plain Qt (the peer) and a bare Qt window. Pair i is the i-th run
 // of each; a pair counts only where the runs compared both succeeded.

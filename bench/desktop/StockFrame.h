@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where a plain Qt window must stand to cover the same screen rectangle as the
 // program's window: Qt places a top-level window by its frame but sizes it by
 // its client area, so the description's outer size loses the frame of the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Reads the window's description, window/Unit1.json, and writes a C++ header
 # with the window's place and every control's rectangle, caption and font as the
 # description gives them, so that the benchmark's windows stand where the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watches the X server for the window of one started program: every new
 // top-level window is reported as it is created, gets a DAMAGE object, and the
 // window titled Title whose _NET_WM_PID is the program is taken as its window

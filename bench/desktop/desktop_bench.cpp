@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Holds the real program against two Qt windows on the X server named by
 // DISPLAY (bench/desktop/run.sh brings up a private Xvfb with openbox and a
 // session bus for it): the same window written in plain Qt Widgets (the peer)

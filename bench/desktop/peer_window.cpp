@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's window written in plain Qt Widgets, for the desktop benchmark
 // to hold the real program against: the same controls in the same places, with
 // the same captions, fonts, colours, pictures, icons and tab order, but no

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Where the start-up and the close of the three programs go, phase by phase.
 
     bench/desktop/phases.py RUNS REAL PEER BARE [MODULE]

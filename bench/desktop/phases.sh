@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Times the start-up and the close of the three programs phase by phase
 # (bench/desktop/phases.py) on a private Xvfb with openbox under a session bus
 # of its own, as bench/desktop/run.sh measures them as a whole.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bare Qt Widgets window that the desktop benchmark holds the real program
 // against: one top-level window with the real window's caption, place and
 // client size, one push button where "Cäsar-Chiffre" stands, nothing else.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the desktop benchmark on a private Xvfb with openbox (tools/xsession.sh)
 # under a session bus of its own, as on a desktop: the real program against the
 # same window in plain Qt and a bare Qt window, all measured by desktop_bench.

@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """What a screen reader sees of a running program, through AT-SPI (pyatspi).
 
     atspi.py tree APP            the accessible tree of the application APP

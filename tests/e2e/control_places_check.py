@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Checks tools/control-places, from which the end-to-end scripts and the
 valgrind run take the places they click at: a wrong sum there sends every
 click of theirs beside its control.

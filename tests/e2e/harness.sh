@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs one end-to-end test script on an X server of its own with openbox as
 # the window manager, and takes both down again however the script ends.
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A reproducible storm of key presses for the window, as xdotool key names,
 # one a line, with the state it must leave the window in. Used by the key
 # storm and the close-race checks.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shell helpers for the end-to-end test scripts: start the program, find its
 # windows, read their properties, drive them through XTEST (real key strokes
 # and clicks, never events sent to one window) and read the screen back.

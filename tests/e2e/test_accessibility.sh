@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a screen reader finds of the running program on the accessibility bus
 # (AT-SPI, read with pyatspi): the application by its title and a German
 # description, the main window as its one window (the hidden owner window of

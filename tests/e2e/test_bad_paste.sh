@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pasted text (Shift+Insert) does not pass the key rule, but the field's limit
 # of one character still holds: a paste of 10,000 characters leaves only the
 # first and the field enabled. Characters outside code page 1252 show as the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Closing while keys are still being handled: several close routes in quick
 # succession, Escape and c back to back, and a close request or SIGTERM in
 # the middle of a storm of keys. Each ends the program, in time, with exit

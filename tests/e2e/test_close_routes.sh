@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every way of closing the window ends the program with exit code 0; Escape
 # is not one of them. Each route gets a freshly started program.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window as the classic desktop draws it, read back from the screen: the
 # field's sunken edge with its four lines, the window colour it keeps when a
 # letter locks it, the dark rim of the focused button, and the window icon,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Keys and clicks while the only error box the program can show at start,
 # "Anwendungsfehler" (a window description that cannot be read), is open:
 # none of them closes it or crashes the program, and Enter then confirms it

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-ups as a school's desktops give them, and as anyone who can write
 # beside the program may arrange them: no display or one that dies, Qt
 # settings, plugins and variables planted for it, signals in its first

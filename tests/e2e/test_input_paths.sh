@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every way a pupil with a German keyboard gets a character towards the field
 # meets the key rule and the limit of one character: dead keys and the Compose
 # key (with and without an input method in the environment), typing and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A storm of 10,000 key presses, as fast as xdotool sends them: letters, Tab,
 # Escape, arrows, Enter and w, but nothing that closes the window. Afterwards
 # the program runs, its window is there, the focus and the field are where the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The keyboard as a user meets it, by real key strokes: which keys the field
 # takes (capital letters and Backspace) and which it drops, the keys Escape,
 # W and C, and the Tab order through the buttons and the field.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The X server goes away under the running program: the program must end by
 # itself within a bounded time, with a clear word on stderr, not hang. Qt's
 # xcb platform plugin decides how: it calls exit(1), so the exit code is 1;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program takes no command line and is not scaled twice: Qt's own options
 # after the program's name, and Qt's scaling settings in the environment,
 # change nothing of where the window opens, how large it is or how it looks.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Debian package as a classroom machine gets it: what it holds and what
 # it asks for, lintian's verdict on it, its desktop entry and AppStream
 # metainfo as the validators and the catalogue composer see them, its icons,

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The window opens in its normal state at its designed place and outer size,
 # the window manager's frame included: left 313, top 144, 614 by 440. Checked
 # over several starts, because a wrong place has shown up only now and then.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The X session manager: the program tells it never to start the program
 # again at the next login (and names the file it really is), and when the
 # session ends it agrees at once and ends with exit code 0.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # When the main window cannot be created, the program shows an error box
 # titled "Anwendungsfehler" and ends with exit code 1 once it is confirmed.
 # The two programs here run the real main block with a window unit whose

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the window system shows of the program: the window's caption and its
 # wristwatch icon, and the application's one taskbar entry, which belongs to
 # a separate owner window titled after the executable and carrying MAINICON.

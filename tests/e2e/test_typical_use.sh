@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The lesson as a user goes through it: type a letter, cipher it, reset, type
 # again, close with C. Read back from the screen: the field's pixels.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A Wayland session with XWayland and Qt's Wayland plugin installed: the
 # program still runs on X11, on XWayland's display, where its window can be
 # placed and focused as on any X desktop.

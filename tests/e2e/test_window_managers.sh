@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The program under the window managers a school's Linux desktops run, each
 # on an X server of its own with a real taskbar (tint2, or the window
 # manager's own): the frame's place, one taskbar entry with the application's

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads any text as a form description and checks what the reader promises
 // whatever the text: a built form or a DescriptionError, and after an error a
 // form with nothing of the description on it. Two readings, and a third:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target on the description reader: any bytes give a form or a
 // DescriptionError. A crash, a sanitizer report, a leak, a hang or any other
 // exception is a finding; so is a broken promise of the reader (see

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replays the fuzz target's seeds and every input that once broke the
 // description reader (regressions/) in every build, through the fuzz
 // target's two readings and the scaled one (see DescriptionProbe.h): each

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # tools/add-spdx on a repository of its own: each kind of file gets the
 # licence line in its own comment syntax, after what must stay first; data
 # files get none; a second run changes nothing; --check passes, and once a

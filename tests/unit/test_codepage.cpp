@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Code page 1252 on the way between Qt's Unicode and the program's bytes.
 #include "ui/core/CodePage.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard rules as a decision, without a window: one row per rule.
 #include "ui/keyboard/DialogKeys.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The scaling arithmetic: rounding as the classic desktop rounds, and no
 // overflow or division by zero whatever a description asks for.
 #include "ui/core/Graphics.h"

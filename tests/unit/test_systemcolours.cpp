@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the colours come from: a system with a scheme of its own gives the
 // system colours it knows, the classic scheme fills in the others, and fixed
 // colours never ask the system.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application title, from the executable's file name.
 #include "ui/application/TApplication.h"
 

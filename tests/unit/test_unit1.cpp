@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lesson's behaviour against a field double: the key rule, the cipher
 // that must leave the field alone, and the two resets.
 #include "window/Unit1.h"

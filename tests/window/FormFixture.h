@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builds the real window from its real description, laid out for a given
 // screen density, and takes it down again.
 #pragma once

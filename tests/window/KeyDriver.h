@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drives the real form as a user does: key strokes through the window (so Qt
 // routes them as it routes real ones, shortcuts included) and mouse clicks on
 // the controls; records which buttons' handlers ran.

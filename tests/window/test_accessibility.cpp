@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader learns of the window: every control by its German
 // name and its role, the field's content and whether it takes input, the
 // keys that click each button, and actions named and described in German.

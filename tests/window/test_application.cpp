@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object with the real form: an error that escapes a
 // handler is shown in a box of the application's and the program goes on.
 #include "KeyDriver.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The description reader on the real description and on broken copies of it:
 // every error names the description, the control and the property, and a
 // broken description leaves no control on the form.

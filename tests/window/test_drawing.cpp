@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as a person sees it: a screenshot of it at every run, and the
 // pixels that show its edges, frames, pictures and colours.
 #include "FormFixture.h"

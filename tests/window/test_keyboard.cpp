@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard and focus rules on the real form, driven by real key strokes
 // and clicks: tables of sequences with the focus, the field and the clicks
 // they must leave behind.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window as its description builds it: every control's class, parent,
 // place and size, the fonts and colours, and the layout at other densities.
 #include "FormFixture.h"

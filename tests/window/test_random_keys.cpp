@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 100,000 random key strokes and clicks on the real form, from a fixed seed
 // (printed; set WP_KEY_SEED to replay another), each checked against a small
 // model of the rules written apart from the program, and against the

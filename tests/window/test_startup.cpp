@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the start-up costs beyond the window itself: where a form's window
 // stands when it is shown (the client area inside the frame the window system
 // states, whether that answer came before showing or only after it, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Converts one XPM picture into a PNG for the icon theme, or into a Windows
 // icon file in the classic 16 colours for the executable's MAINICON; the
 // program itself keeps using the XPM. The expected size is given too, so that

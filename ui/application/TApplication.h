@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: it owns the forms, carries the application's title
 // and icon, runs the event loop until it is told to terminate, and shows the
 // errors that escape event handlers.

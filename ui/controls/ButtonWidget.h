@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt widget behind a TButton: Qt's press and release handling, our face.
 #pragma once
 

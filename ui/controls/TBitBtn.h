@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button with an 18 by 18 picture left of its caption, picture and
 // caption 4 pixels apart and centred together. Its kind gives its caption,
 // picture and role from the layer's own German table.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/TButton.h"
 
 #include "ui/controls/ButtonWidget.h"

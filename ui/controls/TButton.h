@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button. A focused button is drawn as the active one, with the dark
 // outer frame; no button is ever the window's default button.
 #pragma once

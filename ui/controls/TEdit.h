@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A single-line text field with a sunken edge, its height following its font,
 // and a limit on the length of its text.
 //

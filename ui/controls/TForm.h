@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A window: the controls of its description, their places and handlers,
 // scaled once to the screen's density when the description has been read,
 // with scroll bars while the client area is smaller than the controls, and

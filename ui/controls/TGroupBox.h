@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A container with an etched frame and its caption set into the frame's top edge.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/controls/TPanel.h"
 
 #include "ui/core/ControlWidget.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A container with a one-pixel raised edge. Shows its caption centred when it has one.
 #pragma once
 

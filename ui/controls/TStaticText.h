@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A one-line text that sizes itself to its caption in its own font: the text's
 // width plus four border widths by its height plus four, its left and top kept.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/core/Accessibility.h"
 
 #include "ui/core/TControl.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What screen readers learn of the application: the controls' widgets get the
 // roles their controls state (a form is a window, a panel a pane, ...; a
 // control that states none keeps the role Qt gives its widget), a button

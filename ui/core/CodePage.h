@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 8-bit character set of the window's text: Windows code page 1252.
 //
 // Key presses, field texts and the lesson's shared character are all one byte

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Qt widget of a control. Every control's widget is one of these: any Qt
 // widget class, carrying from its construction the control it shows, so
 // that a widget leads back to its control without a table beside the tree.

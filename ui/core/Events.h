@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The event types a description can bind to a form's handlers by name.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puts a top-level window so that its outer frame, title bar included,
 // stands at the place and size its form states. The window system puts the
 // frame round the client area, so the client area goes inside by the frame's

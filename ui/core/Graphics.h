@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colours, fonts and text metrics of the classic desktop, mapped onto Qt.
 //
 // Colours are 0x00BBGGRR values or, with the top bit set, an index into the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a control is to the dialog keys: the keyboard rules ask the focused
 // control, never its type.
 #pragma once

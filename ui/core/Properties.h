@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The building blocks of the property tables that a description is read
 // through: each component class lists, in its own file, the properties it
 // adds, one line each (a name and a parser), and how it is created.

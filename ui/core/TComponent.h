@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The owner tree: every component has an owner that destroys it, and a name
 // by which a description and a form's fields refer to it.
 #pragma once

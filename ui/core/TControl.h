@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A visible component: its place in the parent tree, its bounds within the
 // parent's client area, its caption, font and colour, and its Qt widget.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A font as a description states it: a face name, a character height in
 // pixels (negative) and the rest, turned into a Qt font on demand.
 #pragma once

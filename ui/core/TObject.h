@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The root of every component, and the type an event handler gets as its sender.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen the forms are laid out for: its density in pixels per inch.
 //
 // Read once from the primary screen; tests set it to lay a form out for any

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/description/ClassRegistry.h"
 
 #include "ui/controls/TBitBtn.h"

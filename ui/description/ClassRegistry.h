@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The component classes a description may name, as one list: adding a class
 // to the layer is one line here.
 #pragma once

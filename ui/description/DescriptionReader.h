@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a form's description (JSON, compiled in as a resource) into the form:
 // the controls, their properties and the bindings of their events to the
 // form's handlers, and the form's fields set to the controls they name.

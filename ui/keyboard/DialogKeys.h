@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keyboard rules of a form, as one decision: what a key stroke does,
 // given the key, its modifiers, its character and the key role of what has
 // the focus (Window when nothing has).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Carries out the keyboard rules of every form: one event filter on the
 // application that takes each key stroke meant for a form's widgets, asks
 // DialogKeys what it does, and does it, so that none of Qt's own keyboard

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The seam to the window system beyond what Qt does by itself: where the
 // application's taskbar entry lives, which windows stay off the taskbar, and
 // how a form finds the frame the window manager puts round it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the process settles for itself before Qt starts, so that nothing
 // around it steers or stops it: the termination signals, the standard
 // streams, what Qt would otherwise take from the environment, from files

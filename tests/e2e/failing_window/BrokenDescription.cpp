@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's description breaks off in the middle of a property.
 #include "tests/e2e/failing_window/FailingWindow.h"
 

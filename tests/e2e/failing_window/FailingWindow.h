@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in for the window unit, for start-up tests of the real main block:
 // its TForm1 cannot be created, because the description it reads is missing
 // or broken. Each test program links one definition of LoadFailingDescription.

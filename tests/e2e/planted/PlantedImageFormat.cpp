@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An image format plugin that someone might put beside the program: it does
 // nothing as a plugin, but as soon as its library is loaded it writes a
 // marker file beside itself, so a check can tell whether its code ran.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A session manager of the smallest kind, for the end-to-end checks: it
 // takes one client at a time, asks it to save itself when it registers and
 // prints the properties it is told, and on SIGUSR1 ends the session (a save

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prepares, once, the wine prefix that every wine script starts from (the
 # harness gives each script a copy): a 64-bit Windows without the .NET and
 # web browser add-ons, which the programs do not need and which would be

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What Windows itself says about a running program's windows, read from a
 // process of its own beside it: which top-level windows the program has, which
 // owns which, which get a taskbar button, where they are, what the system menu

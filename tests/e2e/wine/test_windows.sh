@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What only Windows knows of the program, read from inside Windows by the
 # probe: which window owns which, which has a taskbar button, where they are;
 # minimizing and restoring the whole application; the executable's resources,

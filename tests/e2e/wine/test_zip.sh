@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The zip that "make package" leaves for Windows, as a teacher uses it: its
 # files unpacked into a folder of their own (a USB stick, say), the program
 # starts from there with nothing beside it, and ends with exit code 0.

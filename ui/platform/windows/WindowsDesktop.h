@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Windows desktop: the application's owner window is a captioned popup of
 // no size at the screen's centre that carries the taskbar entry and the task
 // switcher's entry; its system menu offers only Restore, Minimize and Close.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up of the process on Windows. A GUI program gets no termination
 // signals there (the session's end comes as a window message, which the
 // desktop answers), so what is left is to keep the environment and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The X11 desktop: the application's owner window carries the taskbar entry
 // and the forms do not; the forms skip the taskbar; the owner has no frame,
 // no shape and offers only minimize and close. The main window belongs to

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up of the process on Linux with X11.
 #include "ui/platform/Startup.h"
 
