@@ -9,9 +9,13 @@
 #include "ui/core/FramePlacement.h"
 #include "ui/core/Graphics.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QMoveEvent>
 #include <QWidget>
 
+#include <cstring>
+#include <new>
 #include <optional>
 #include <utility>
 
@@ -50,6 +54,14 @@ std::optional<QMargins> MadeWith;
 
 std::unique_ptr<FramePlacement> MakeStated(QWidget& window) {
     return std::make_unique<ScriptedPlacement>(window, MadeWith, false);
+}
+
+// As on Windows: making the placement gives the window its native window,
+// whose first move reaches the form while the form is still being made.
+std::unique_ptr<FramePlacement> MakeMoving(QWidget& window) {
+    QMoveEvent move(QPoint(7, 9), QPoint(0, 0));
+    QCoreApplication::sendEvent(&window, &move);
+    return std::make_unique<FramePlacement>(window);
 }
 
 } // namespace
@@ -142,6 +154,21 @@ private slots:
             QCOMPARE(form->Width(), Outer.width());
         }
         FramePlacement::SetMaker(nullptr);
+    }
+
+    void aMoveWhileThePlacementIsMadeChangesNothing() {
+        // The form is made in a block that held other data before, as in a
+        // program that has run a while: nothing of it may pass for a placement.
+        void* used = ::operator new(sizeof(TForm1));
+        std::memset(used, 0xA5, sizeof(TForm1));
+        ::operator delete(used);
+        FramePlacement::SetMaker(MakeMoving);
+        FormAt form;
+        FramePlacement::SetMaker(nullptr);
+        form->Show();
+        QCOMPARE(form->Widget()->geometry(), ClientIn(Outer, FramePlacement::ClassicFrame));
+        QCOMPARE(form->Left(), Outer.left());
+        QCOMPARE(form->Top(), Outer.top());
     }
 };
 

@@ -38,8 +38,11 @@ protected:
 
 TForm::TForm(TComponent* AOwner)
     : TControl(AOwner, new FormWindow(this)), FWindow(static_cast<FormWindow*>(Widget())),
-      FScrollArea(new QScrollArea(FWindow)), FCanvas(new QWidget),
-      FPlacement(FramePlacement::Make(*FWindow)) {
+      FScrollArea(new QScrollArea(FWindow)), FCanvas(new QWidget) {
+    // Made once the form has its empty placement: making it may give the
+    // window its native one (on Windows), whose first move comes to the form
+    // at once, and must find no placement rather than an unmade one.
+    FPlacement = FramePlacement::Make(*FWindow);
     FVisible = false;
     SetTabStop(false);
     FWindow->setAttribute(Qt::WA_DeleteOnClose, false);
