@@ -158,6 +158,15 @@ xsession_start() {
         return 1
     fi
 
+    # The first key through XTEST switches the server's keyboard over to the
+    # XTEST device, which every client sees as a new keyboard mapping: a window
+    # manager running then drops all its key grabs and takes them anew, and
+    # under load the rest of a chord (the Tab of Alt+Tab) reaches the focused
+    # window in between. Pressed before the window manager connects, that
+    # first key finds no one to tell.
+    if command -v xdotool >/dev/null; then
+        xdotool key shift
+    fi
     _xsession_start_wm "$dir" || return 1
     # (a window manager that cannot open the display ends at once: no need to wait then)
     xsession_poll "$XSESSION_WAIT" _xsession_wm_settled
