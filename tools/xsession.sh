@@ -38,14 +38,29 @@ xsession_gone() {
     ! xsession_alive "$1"
 }
 
-# xsession_end PID: asks a process of ours to end, then makes it, and reaps it.
+# xsession_child PID: the process runs and is a child of this shell. bash
+# reaps a child that ends at once, and with pid_max at 32768 and hundreds of
+# processes started a second on a busy machine its number names another
+# program within a minute: another session's server or window manager.
+xsession_child() {
+    local stat ppid
+    stat=$(<"/proc/$1/stat") 2>/dev/null || return 1
+    read -r _ ppid _ <<<"${stat##*) }"
+    [[ $ppid == "$BASHPID" ]]
+}
+
+# xsession_end PID: asks a process of ours to end, then makes it, and reaps
+# it; one that has ended already (a server killed on purpose, a window manager
+# that lost it) is left alone, whatever now has its number.
 xsession_end() {
     local pid=$1
     [[ -n $pid ]] || return 0
-    kill -TERM "$pid" 2>/dev/null
-    if ! xsession_poll 5 xsession_gone "$pid"; then
-        kill -KILL "$pid" 2>/dev/null
-        xsession_poll 5 xsession_gone "$pid"
+    if xsession_child "$pid"; then
+        kill -TERM "$pid" 2>/dev/null
+        if ! xsession_poll 5 xsession_gone "$pid"; then
+            xsession_child "$pid" && kill -KILL "$pid" 2>/dev/null
+            xsession_poll 5 xsession_gone "$pid"
+        fi
     fi
     wait "$pid" 2>/dev/null
     return 0
@@ -79,11 +94,20 @@ _xsession_panel_ready() {
 }
 
 # _xsession_bus DIR: a session bus for the window manager alone (mutter and
-# xfwm4 want one); nothing else in the session uses it.
+# xfwm4 want one); nothing else in the session uses it. It runs as a child of
+# this shell, so that it is ended like the rest and never by a stale number.
 _xsession_bus() {
-    XSESSION_BUS_ADDRESS=$(dbus-daemon --session --fork --print-address=1 --print-pid=3 \
-        3>"$1/bus.pid") || return 1
-    XSESSION_BUS_PID=$(<"$1/bus.pid")
+    dbus-daemon --session --nofork --print-address=3 3>"$1/bus.address" >/dev/null 2>&1 &
+    XSESSION_BUS_PID=$!
+    if ! xsession_poll "$XSESSION_WAIT" _xsession_line_written "$1/bus.address"; then
+        echo "xsession: the session bus gave no address within ${XSESSION_WAIT} s" >&2
+        return 1
+    fi
+    XSESSION_BUS_ADDRESS=$(head -n 1 "$1/bus.address")
+}
+
+_xsession_line_written() {
+    [[ -s $1 ]] && (($(wc -l <"$1") >= 1))
 }
 
 # _xsession_start_wm DIR: starts the window manager chosen, its settings and log in DIR.
@@ -159,6 +183,15 @@ xsession_start() {
         return 1
     fi
 
+    # The first key through XTEST switches the server's keyboard over to the
+    # XTEST device, which every client sees as a new keyboard mapping: a window
+    # manager running then drops all its key grabs and takes them anew, and
+    # under load the rest of a chord (the Tab of Alt+Tab) reaches the focused
+    # window in between. Pressed before the window manager connects, that
+    # first key finds no one to tell.
+    if command -v xdotool >/dev/null; then
+        xdotool key shift
+    fi
     _xsession_start_wm "$dir" || return 1
     # (a window manager that cannot open the display ends at once: no need to wait then)
     xsession_poll "$XSESSION_WAIT" _xsession_wm_settled
@@ -185,8 +218,7 @@ xsession_stop() {
     xsession_end "$XSESSION_PANEL_PID"
     xsession_end "$XSESSION_WM_PID"
     xsession_end "$XSESSION_XVFB_PID"
-    # The bus is not a child of this shell: it is only asked to end.
-    [[ -n $XSESSION_BUS_PID ]] && kill -TERM "$XSESSION_BUS_PID" 2>/dev/null
+    xsession_end "$XSESSION_BUS_PID"
     XSESSION_PANEL_PID=
     XSESSION_WM_PID=
     XSESSION_XVFB_PID=

@@ -95,7 +95,7 @@ other_window() {
 alt_tab_to() {
     wait_quiet "$WP_PID" 5
     key alt+Tab
-    wait_until 3 _is_active "$1" && return 0
+    wait_until "$WP_WAIT" _is_active "$1" && return 0
     note "after Alt+Tab the active window is $(active_window) ($(window_name "$(active_window)")), not $1"
     return 1
 }
