@@ -99,8 +99,8 @@ def add_probes(programs, module):
             else:
                 target = LIB + lib if lib else program
             event = f'{name}{index}' if own else name
-            spec = f'{GROUP}:{event}={symbol}' + ('%return' if ret else '')
-            r = perf('probe', '-q', '--no-demangle', '-x', target, '--add', spec)
+            probe = f'{GROUP}:{event}={symbol}' + ('%return' if ret else '')
+            r = perf('probe', '-q', '--no-demangle', '-x', target, '--add', probe)
             if r.returncode == 0 or 'already exists' in r.stderr:
                 names[f'{GROUP}:{event}' + ('__return' if ret else '')] = name
     return names

@@ -337,15 +337,7 @@ bool X11Desktop::ShowsOwnerWindow() const {
     if (!c)
         return true;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    const auto cookie = xcb_get_property(c, 0, root, Atom(c, NetSupported), XCB_ATOM_ATOM, 0, 1024);
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr);
-    if (!reply)
-        return true;
-    const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
-    const int count = xcb_get_property_value_length(reply) / int(sizeof(xcb_atom_t));
-    const bool listed = std::find(atoms, atoms + count, Atom(c, NetClientList)) != atoms + count;
-    std::free(reply);
-    return listed;
+    return Contains(ReadList(c, root, Atom(c, NetSupported)), Atom(c, NetClientList));
 }
 
 void X11Desktop::PrepareMainWindow(QWidget& widget, QWidget& /*owner*/) {
