@@ -4,6 +4,7 @@
 #include "window/Unit1.h"
 
 int main() {
+    TApplication application;
     Application->Initialize(
         {QStringLiteral("Wertparameter"), QStringLiteral(":/res/mainicon.xpm"),
          QStringLiteral(

@@ -12,7 +12,7 @@
 // the window's updates switched off, which leaves routing and handling. The
 // others repeat one kind of event on its own. Each run checks that the events
 // did what they are meant to, so a broken route is an error, not a fast figure.
-#include "ui/core/TScreen.h"
+#include "ui/core/Services.h"
 #include "ui/keyboard/KeyRouter.h"
 #include "window/Unit1.h"
 
@@ -36,9 +36,8 @@ class Window {
 public:
     explicit Window(Painting painting) {
         KeyRouter::Install();
-        TScreen::SetPixelsPerInch(96);
         CurrentChar = 0;
-        form_.reset(new TForm1(nullptr));
+        form_.reset(new TForm1(&screen_));
         for (TButton* b : {form_->Button1, static_cast<TButton*>(form_->BitBtn2)}) {
             TNotifyEvent original = b->OnClick;
             int* counter = b == form_->Button1 ? &cipherClicks : &cancelClicks;
@@ -55,7 +54,6 @@ public:
         if (painting == Painting::Off)
             form_->Widget()->setUpdatesEnabled(false);
     }
-    ~Window() { TScreen::ResetPixelsPerInch(); }
 
     bool ok() const { return ok_; }
     TForm1& form() const { return *form_; }
@@ -75,6 +73,12 @@ public:
 private:
     QWindow* window() const { return form_->Widget()->windowHandle(); }
 
+    // Laid out for 96 pixels per inch, whatever the screen; owns the form, which goes first.
+    ServicesRoot screen_{[] {
+        FormServices services;
+        services.PixelsPerInch = 96;
+        return services;
+    }()};
     std::unique_ptr<TForm1> form_;
     bool ok_ = false;
 };

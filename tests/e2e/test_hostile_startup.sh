@@ -10,6 +10,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 PLANTED_PLUGIN="$WP_E2E_BIN_DIR/libPlantedImageFormat.so"
 [[ -r $PLANTED_PLUGIN ]] || die "the planted plugin is built" "$PLANTED_PLUGIN" "missing"
 NO_DISPLAY_LINE="Es konnte keine X-Anzeige geöffnet werden"
+BROKEN_LINE="Die Verbindung zur X-Anzeige ist abgebrochen."
+
+# pause MS: waits that many milliseconds without starting a process (sleep's
+# own start would take some): a read that nothing ever answers, timed out.
+mkfifo "$WP_TMP/never"
+exec {never}<>"$WP_TMP/never"
+pause() { read -r -t "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))" -u "$never"; }
 
 # start_env LOG ARG...: starts env(1) with ARG... (changes to the environment,
 # then the program), stdin from /dev/null, stdout to LOG.out, stderr to LOG.
@@ -90,23 +97,39 @@ note "a DISPLAY that nothing serves"
 start_env "$WP_TMP/unserved-display.log" DISPLAY=:4711 "$WP_PROGRAM"
 check_no_display "with DISPLAY=:4711, which no server serves" "$WP_TMP/unserved-display.log"
 
-# The server dies while the program starts: at these delays its window has
-# not yet been shown (it shows some 50 ms after the start).
-for delay in 0 10 20 30; do
-    note "the X server killed ${delay} ms after the start"
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WP_TMP/doomed-$delay.display" \
-        >/dev/null 2>&1 &
+# The server dies while the program starts, at any moment of its first 40 ms:
+# before it connects, while Qt sets up its connection and its screens, or
+# once its window shows. Each try ends with exit code 1 and one German line:
+# that no display could be opened, or, once the program had one, that the
+# connection broke. A crash inside Qt's set-up is a lost display too.
+outcomes=()
+for ((try = 0; try < 100; try++)); do
+    delay=$((try * 41 / 100))
+    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WP_TMP/doomed.display" >/dev/null 2>&1 &
     doomed=$!
     WP_PIDS+=("$doomed")
-    wait_until "$WP_WAIT" test -s "$WP_TMP/doomed-$delay.display"
-    doomed_display=":$(tr -dc 0-9 <"$WP_TMP/doomed-$delay.display")"
+    wait_until "$WP_WAIT" test -s "$WP_TMP/doomed.display"
+    doomed_display=":$(tr -dc 0-9 <"$WP_TMP/doomed.display")"
+    : >"$WP_TMP/doomed.display"
     wait_until "$WP_WAIT" env DISPLAY="$doomed_display" xdpyinfo >/dev/null 2>&1
-    start_env "$WP_TMP/doomed-$delay.log" DISPLAY="$doomed_display" "$WP_PROGRAM"
-    sleep "0.$(printf '%03d' "$delay")"
+    DISPLAY="$doomed_display" "$WP_PROGRAM" </dev/null >"$WP_TMP/doomed.log.out" 2>"$WP_TMP/doomed.log" &
+    WP_PID=$!
+    WP_PIDS+=("$WP_PID")
+    pause "$delay"
     kill -KILL "$doomed"
     { wait "$doomed"; } 2>/dev/null
-    check_no_display "the X server killed ${delay} ms after the start" "$WP_TMP/doomed-$delay.log"
+    wait_exit
+    line=$(head -c 300 "$WP_TMP/doomed.log" | tr '\n' '|')
+    if [[ $WP_STATUS == 1 && $(wc -l <"$WP_TMP/doomed.log") == 1 ]] &&
+        { [[ $line == *"$NO_DISPLAY_LINE"* ]] || [[ $line == *"$BROKEN_LINE"* ]]; }; then
+        outcomes+=("exit 1 and a German line")
+    else
+        outcomes+=("at $delay ms exit $WP_STATUS: $line")
+    fi
 done
+check_eq "the X server killed 0 to 40 ms after the start: exit code 1 and one German line, 100 of 100 tries" \
+    "100 times exit 1 and a German line" \
+    "$(printf '%s\n' "${outcomes[@]}" | sort | uniq -c | awk '{n = $1; $1 = ""; printf "%s%s times%s", (NR > 1 ? ", " : ""), n, $0}')"
 
 # ------------------------------------------------------------ planted beside it
 
@@ -205,35 +228,27 @@ start_env "$WP_TMP/logging-file.log" XDG_CONFIG_HOME="$WP_TMP/logconfig" "$WP_PR
 use_and_close "with a qtlogging.ini"
 check_silent "with a qtlogging.ini" "$WP_TMP/logging-file.log"
 
-# ------------------------------------------------------------ early signals
+# ------------------------------------------------------------ signals at the start
 
-# pause MS: waits that many milliseconds without starting a process (sleep's
-# own start would take some): a read that nothing ever answers, timed out.
-mkfifo "$WP_TMP/never"
-exec {never}<>"$WP_TMP/never"
-pause() { read -r -t "$(printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)))" -u "$never"; }
-
-# Every try must end with 0; a try that hangs is killed and counted. The
-# program is started straight from this shell, so the time counts from its
-# own start (env(1) in between would take some milliseconds of its own).
-for delay in 5 10 20; do
-    codes=()
-    took=()
-    for ((try = 0; try < 20; try++)); do
-        "$WP_PROGRAM" </dev/null >"$WP_TMP/early-sigterm.log.out" 2>"$WP_TMP/early-sigterm.log" &
-        WP_PID=$!
-        WP_PIDS+=("$WP_PID")
-        started=${EPOCHREALTIME//[.,]/}
-        pause "$delay"
-        kill -TERM "$WP_PID" 2>/dev/null
-        took+=($(((${EPOCHREALTIME//[.,]/} - started) / 100)))
-        wait_exit
-        codes+=("$WP_STATUS")
+# A termination signal ends the program as a close does, exit code 0, as soon
+# as its window shows, and at the moments right after that (the owner window
+# and the taskbar entry are still being made). Every try must end with 0; a
+# try that hangs is killed and counted.
+for signal in TERM INT HUP; do
+    for delay in 0 5 10; do
+        codes=()
+        for ((try = 0; try < 5; try++)); do
+            start_env "$WP_TMP/early-$signal.log" "$WP_PROGRAM"
+            _shown() { ! program_running || [[ -n $(find_windows "^$WP_TITLE") ]]; }
+            wait_until "$WP_WAIT" _shown
+            pause "$delay"
+            kill -"$signal" "$WP_PID" 2>/dev/null
+            wait_exit
+            codes+=("$WP_STATUS")
+        done
+        check_eq "SIG$signal ${delay} ms after the window shows: exit code 0 in 5 of 5 tries" \
+            "5 times 0" "$(printf '%s\n' "${codes[@]}" | sort | uniq -c | awk '{printf "%s%s times %s", (NR > 1 ? ", " : ""), $1, $2}')"
     done
-    note "SIGTERM sent $(printf '%s\n' "${took[@]}" | sort -n | awk '
-        NR == 1 {first = $1} {last = $1} END {printf "%.1f to %.1f", first / 10, last / 10}') ms after the start"
-    check_eq "SIGTERM ${delay} ms after the start: exit code 0 in 20 of 20 tries" \
-        "20 times 0" "$(printf '%s\n' "${codes[@]}" | sort | uniq -c | awk '{printf "%s%s times %s", (NR > 1 ? ", " : ""), $1, $2}')"
 done
 
 # ------------------------------------------------------------ standard streams

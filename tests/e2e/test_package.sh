@@ -62,14 +62,13 @@ for dep in fonts-liberation2 libc6 libqt6core6 libqt6gui6 libqt6widgets6 libxcb1
     fi
 done
 
-# What the package holds: the program (its executable and the module that
-# this loads, in a folder of its own), its manual page, its desktop entry,
-# metainfo and icons, its copyright and changelog, the one lintian override.
+# What the package holds: the program (one executable, nothing under
+# /usr/lib), its manual page, its desktop entry, metainfo and icons, its
+# copyright and changelog, the one lintian override.
 ICON_SIZES="16 24 32 48 64 128 256"
 expected_files=$( (
     printf '%s\n' \
         "./usr/bin/$EXECUTABLE" \
-        "./usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -dumpmachine)/wertparameter/wertparameter.so" \
         "./usr/share/applications/$WP_APP_ID.desktop" \
         "./usr/share/doc/$package/changelog.Debian.gz" \
         "./usr/share/doc/$package/copyright" \
@@ -133,10 +132,6 @@ else
     root="$WP_TMP/root"
     note "not installing as root: unpacking the package into $root"
     dpkg-deb -x "$WP_DEB" "$root" || die "dpkg-deb unpacks the package" "$root/usr" "dpkg-deb failed"
-    # The executable loads the program from where the package installs it, and from nowhere else.
-    module="/usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -dumpmachine)/wertparameter/wertparameter.so"
-    [[ -r $module ]] || fail "the unpacked executable finds the program's module" "$module" \
-        "missing: not being root, the test cannot install the package, and unpacked elsewhere its executable does not run"
     remove_package() { :; }
 fi
 # Removed again however the script ends, before lib.sh's own summary.

@@ -15,7 +15,7 @@
 #pragma once
 
 #include "ui/controls/TForm.h"
-#include "ui/core/TScreen.h"
+#include "ui/core/Services.h"
 #include "ui/description/DescriptionReader.h"
 #include "window/Unit1.h"
 
@@ -31,7 +31,7 @@ inline const QString Origin = QStringLiteral("probe.json");
 // The program's window, reading a text of the probe's instead of its own description.
 class ProgramForm : public TForm1 {
 public:
-    ProgramForm() : TForm1(nullptr, Unread{}) {}
+    explicit ProgramForm(TComponent* owner = nullptr) : TForm1(owner, Unread{}) {}
 
     void ReadText(const QByteArray& text, const QString& origin = Origin) { Read(text, origin); }
 
@@ -119,9 +119,9 @@ inline Reading ReadPlain(const QByteArray& text) {
     return r;
 }
 
-inline Reading ReadProgram(const QByteArray& text) {
+inline Reading ReadProgram(const QByteArray& text, TComponent* owner = nullptr) {
     Reading r;
-    ProgramForm form;
+    ProgramForm form(owner);
     try {
         form.ReadText(text);
         r.built = true;
@@ -136,10 +136,10 @@ inline Reading ReadProgram(const QByteArray& text) {
 }
 
 inline Reading ReadScaled(const QByteArray& text, int pixelsPerInch) {
-    TScreen::SetPixelsPerInch(pixelsPerInch);
-    Reading r = ReadProgram(text);
-    TScreen::ResetPixelsPerInch();
-    return r;
+    FormServices services;
+    services.PixelsPerInch = pixelsPerInch;
+    ServicesRoot screen(std::move(services));
+    return ReadProgram(text, &screen);
 }
 
 enum class Scaling { Without, With };

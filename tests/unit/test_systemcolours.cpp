@@ -15,8 +15,6 @@ class SystemColoursTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void cleanup() { Graphics::SetSystemColors(nullptr); }
-
     void systemValueWhereItHasOneClassicElsewhere_data() {
         QTest::addColumn<TColor>("colour");
         QTest::addColumn<QColor>("expected");
@@ -41,7 +39,7 @@ private slots:
         QFETCH(QColor, expected);
         QFETCH(std::set<unsigned>, asked);
         std::set<unsigned> seen;
-        Graphics::SetSystemColors([&seen](unsigned index) -> std::optional<QRgb> {
+        const Graphics::ColorScheme scheme([&seen](unsigned index) -> std::optional<QRgb> {
             seen.insert(index);
             if (index == 15)
                 return qRgb(245, 240, 230);
@@ -49,14 +47,14 @@ private slots:
                 return qRgb(8, 0, 1);
             return std::nullopt;
         });
-        QCOMPARE(Graphics::ToQColor(colour), expected);
+        QCOMPARE(scheme.Color(colour), expected);
         QCOMPARE(seen, asked);
     }
 
     void withoutASystemSchemeTheClassicOne() {
-        Graphics::SetSystemColors(nullptr);
-        QCOMPARE(Graphics::ToQColor(clBtnFace), QColor(192, 192, 192));
-        QCOMPARE(Graphics::ToQColor(clHighlight), QColor(0, 0, 128));
+        const Graphics::ColorScheme classic;
+        QCOMPARE(classic.Color(clBtnFace), QColor(192, 192, 192));
+        QCOMPARE(classic.Color(clHighlight), QColor(0, 0, 128));
     }
 };
 

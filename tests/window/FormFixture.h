@@ -3,7 +3,7 @@
 // screen density, and takes it down again.
 #pragma once
 
-#include "ui/core/TScreen.h"
+#include "ui/core/Services.h"
 #include "ui/keyboard/KeyRouter.h"
 #include "window/Unit1.h"
 
@@ -11,15 +11,21 @@
 
 #include <memory>
 
+// The services of a screen of the given density, otherwise the plain ones.
+inline FormServices ScreenOf(int pixelsPerInch) {
+    FormServices services;
+    services.PixelsPerInch = pixelsPerInch;
+    return services;
+}
+
 struct FormAt {
-    explicit FormAt(int pixelsPerInch = 96) {
+    explicit FormAt(int pixelsPerInch = 96) : FormAt(ScreenOf(pixelsPerInch)) {}
+    explicit FormAt(FormServices services) : screen(std::move(services)) {
         // The keyboard rules, as the application object installs them.
         KeyRouter::Install();
-        TScreen::SetPixelsPerInch(pixelsPerInch);
         CurrentChar = 0;
-        form.reset(new TForm1(nullptr));
+        form.reset(new TForm1(&screen));
     }
-    ~FormAt() { TScreen::ResetPixelsPerInch(); }
 
     TForm1* operator->() const { return form.get(); }
     TForm1& operator*() const { return *form; }
@@ -32,5 +38,7 @@ struct FormAt {
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
 
+    // Owns the form as the application would; the form goes first.
+    ServicesRoot screen;
     std::unique_ptr<TForm1> form;
 };

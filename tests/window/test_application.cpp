@@ -9,13 +9,17 @@
 #include <QAccessible>
 #include <QMessageBox>
 
+#include <memory>
 #include <stdexcept>
 
 class ApplicationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { Application->Initialize(); }
+    void initTestCase() {
+        application = std::make_unique<TApplication>();
+        Application->Initialize();
+    }
 
     void anErrorInAHandlerIsShownAndTheLoopGoesOn() {
         Application->CreateForm(Form1);
@@ -82,7 +86,13 @@ private slots:
     // its title, with the main window as its one child, and the hidden owner
     // window of the taskbar entry not a window of its own.
     void screenReadersSeeTheApplicationWithoutItsOwnerWindow() {
-        QWidget* owner = Application->OwnerWindow();
+        // The frameless hidden window beside the form.
+        QWidget* owner = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w != Form1->Widget() && (w->windowFlags() & Qt::FramelessWindowHint))
+                owner = w;
+        }
+        QVERIFY(owner);
         owner->show();
         QVERIFY(QTest::qWaitForWindowExposed(owner));
         QAccessibleInterface* app = QAccessible::queryAccessibleInterface(qApp);
@@ -114,7 +124,12 @@ private slots:
         Application->Run();
         QCOMPARE(Application->ExitCode(), 0);
         QVERIFY(Application->Components().empty());
+        application.reset();
+        QVERIFY(!Application);
     }
+
+private:
+    std::unique_ptr<TApplication> application;
 };
 
 QTEST_MAIN(ApplicationTest)

@@ -169,7 +169,7 @@ private slots:
         const TFont& windowFont = form->Font();
         QCOMPARE(windowFont.Name, QStringLiteral("MS Sans Serif"));
         QCOMPARE(windowFont.Height, -11);
-        QCOMPARE(windowFont.Size(), 8);
+        QCOMPARE(windowFont.Size(96), 8);
         QCOMPARE(windowFont.Charset, DEFAULT_CHARSET);
         QCOMPARE(windowFont.Style, 0u);
         QCOMPARE(windowFont.ToQFont().family(), QStringLiteral("Liberation Sans"));

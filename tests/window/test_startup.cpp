@@ -50,10 +50,8 @@ QRect ClientIn(const QRect& outer, const QMargins& frame) {
     return outer.marginsRemoved(frame);
 }
 
-std::optional<QMargins> MadeWith;
-
 std::unique_ptr<FramePlacement> MakeStated(QWidget& window) {
-    return std::make_unique<ScriptedPlacement>(window, MadeWith, false);
+    return std::make_unique<ScriptedPlacement>(window, ThinFrame, false);
 }
 
 // As on Windows: making the placement gives the window its native window,
@@ -142,18 +140,15 @@ private slots:
     void newFormsTakeTheApplicationsPlacement() {
         QFETCH(bool, maker);
         QFETCH(QMargins, frame);
-        MadeWith = ThinFrame;
-        FramePlacement::SetMaker(maker ? MakeStated : nullptr);
-        {
-            FormAt form;
-            FramePlacement::SetMaker(nullptr);
-            form->Show();
-            QCOMPARE(form->FrameMargins(), frame);
-            QCOMPARE(form->Widget()->geometry(), ClientIn(Outer, frame));
-            QCOMPARE(form->Left(), Outer.left());
-            QCOMPARE(form->Width(), Outer.width());
-        }
-        FramePlacement::SetMaker(nullptr);
+        FormServices services = ScreenOf(96);
+        if (maker)
+            services.MakePlacement = MakeStated;
+        FormAt form(std::move(services));
+        form->Show();
+        QCOMPARE(form->FrameMargins(), frame);
+        QCOMPARE(form->Widget()->geometry(), ClientIn(Outer, frame));
+        QCOMPARE(form->Left(), Outer.left());
+        QCOMPARE(form->Width(), Outer.width());
     }
 
     void aMoveWhileThePlacementIsMadeChangesNothing() {
@@ -162,9 +157,9 @@ private slots:
         void* used = ::operator new(sizeof(TForm1));
         std::memset(used, 0xA5, sizeof(TForm1));
         ::operator delete(used);
-        FramePlacement::SetMaker(MakeMoving);
-        FormAt form;
-        FramePlacement::SetMaker(nullptr);
+        FormServices services = ScreenOf(96);
+        services.MakePlacement = MakeMoving;
+        FormAt form(std::move(services));
         form->Show();
         QCOMPARE(form->Widget()->geometry(), ClientIn(Outer, FramePlacement::ClassicFrame));
         QCOMPARE(form->Left(), Outer.left());

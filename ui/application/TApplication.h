@@ -1,12 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The application object: it owns the forms, carries the application's title
 // and icon, runs the event loop until it is told to terminate, and shows the
-// errors that escape event handlers.
+// errors that escape event handlers. The program's main block makes it and
+// it ends before the main block returns, Qt with it.
 //
 // Qt itself is started in Initialize, with no command line: nothing the user
-// types after the program's name reaches Qt's own option parser.
+// types after the program's name reaches Qt's own option parser. What the
+// desktop shows of the application beside its forms (the taskbar entry) is
+// the platform's shell's.
 #pragma once
 
+#include "ui/core/Services.h"
 #include "ui/core/TComponent.h"
 #include "ui/description/DescriptionReader.h"
 
@@ -17,13 +21,15 @@
 #include <memory>
 
 class QApplication;
-class QWidget;
-class OwnerWindow;
+class Shell;
 class TForm;
 
 class TApplication : public TComponent {
 public:
+    // Before anything else: from here on a termination signal only asks the
+    // application to end, and nothing around the process steers Qt.
     TApplication();
+    // The forms go first, the last created first, then the shell and Qt.
     ~TApplication() override;
 
     // What the program tells the application about itself.
@@ -65,39 +71,29 @@ public:
     // Shows an error that escaped an event handler; the program goes on.
     void HandleException(std::exception_ptr error);
 
-    // The window that carries the application's taskbar entry: no size of its
-    // own, at the screen's centre, titled with the application title.
-    QWidget* OwnerWindow() const;
+    // What the forms it owns get from the system.
+    const FormServices& Services() const override { return FServices; }
 
     // The title of an executable: its file name up to the first dot, the
     // first character as it is, the rest in lower case.
     static QString TitleFromExecutable(const QString& path);
 
 private:
-    friend class ::OwnerWindow;
     void FormCreated(TForm* form);
-    void Finalize();
-    void WatchTerminationSignals();
-    // Makes and shows the owner window, once, after the main form.
-    void ShowOwner();
-    // Keeps the main form and the owner window minimized and restored together.
-    void OwnerActivated();
-    void OwnerStateChanged();
-    void MainFormStateChanged();
     void CreationFailed(const QString& message);
+    void Finalize();
 
     std::unique_ptr<QApplication> FQt;
-    std::unique_ptr<::OwnerWindow> FOwner;
+    std::unique_ptr<Shell> FShell;
+    FormServices FServices;
     TForm* FMainForm = nullptr;
     QString FTitle;
     QIcon FIcon;
+    bool FInitialized = false;
     bool FTerminated = false;
     bool FRunning = false;
-    // The main form is off the screen because the owner is minimized.
-    bool FWithdrawn = false;
-    bool FOwnerShown = false;
     int FExitCode = 0;
 };
 
-// The one application object, made before the main block runs.
+// The application object while it exists.
 extern TApplication* Application;

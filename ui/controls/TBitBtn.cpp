@@ -3,6 +3,7 @@
 
 #include "ui/controls/ButtonWidget.h"
 #include "ui/controls/TForm.h"
+#include "ui/core/Services.h"
 
 #include <QPainter>
 #include <QStyle>
@@ -83,7 +84,8 @@ void TBitBtn::SetKind(TBitBtnKind kind) {
 void TBitBtn::SetPicture(const QImage& picture) {
     FPicture = picture;
     FGlyph = Graphics::TransparentGlyph(picture);
-    FDisabledGlyph = FGlyph.isNull() ? QImage() : Graphics::DisabledGlyph(FGlyph);
+    FDisabledGlyph =
+        FGlyph.isNull() ? QImage() : Graphics::DisabledGlyph(FGlyph, Services().Colors);
     Widget()->update();
 }
 

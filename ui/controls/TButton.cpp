@@ -2,6 +2,7 @@
 #include "ui/controls/TButton.h"
 
 #include "ui/controls/ButtonWidget.h"
+#include "ui/core/Services.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -52,7 +53,7 @@ QStyleOptionButton ButtonWidget::faceOption() const {
 void ButtonWidget::paintRim(QPainter& p) const {
     if (!hasFocus())
         return;
-    p.setPen(Graphics::ToQColor(cl3DDkShadow));
+    p.setPen(control().Services().Colors.Color(cl3DDkShadow));
     p.setBrush(Qt::NoBrush);
     p.drawRect(rect().adjusted(0, 0, -1, -1));
 }

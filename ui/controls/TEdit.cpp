@@ -2,6 +2,7 @@
 #include "ui/controls/TEdit.h"
 
 #include "ui/core/ControlWidget.h"
+#include "ui/core/Services.h"
 
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -30,7 +31,7 @@ protected:
         // Qt's Windows style draws the inner bottom and right line in the
         // field's own colour; the classic edge has all four lines.
         QPainter p(this);
-        Graphics::DrawSunkenEdge(p, rect());
+        Graphics::DrawSunkenEdge(p, rect(), control().Services().Colors);
     }
 
     // The field's own paste keys (Shift+Insert) paste only what fits.
@@ -97,7 +98,7 @@ TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, new EditWidget(this)) {
     LineEdit()->setMaxLength(NoLimit);
     QObject::connect(LineEdit(), &QLineEdit::textChanged, LineEdit(), [this] {
         if (!KeepWithinLimit())
-            CallHandler(OnChange, this);
+            CallHandler(*this, OnChange, this);
     });
     SetBounds(0, 0, 121, FontHeight());
 }
@@ -223,7 +224,7 @@ bool TEdit::KeyPress(Character key) {
     const QString textBefore = line->text();
     const int selectionStart = line->selectionStart();
     const int selectionLength = line->selectionLength();
-    CallHandler(OnKeyPress, this, key);
+    CallHandler(*this, OnKeyPress, this, key);
     if (key == 0)
         return false;
     if (selectionStart >= 0 && !line->hasSelectedText() && line->text() == textBefore)

@@ -2,7 +2,7 @@
 #include "ui/controls/TForm.h"
 
 #include "ui/core/ControlWidget.h"
-#include "ui/core/TScreen.h"
+#include "ui/core/Services.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -42,7 +42,7 @@ TForm::TForm(TComponent* AOwner)
     // Made once the form has its empty placement: making it may give the
     // window its native one (on Windows), whose first move comes to the form
     // at once, and must find no placement rather than an unmade one.
-    FPlacement = FramePlacement::Make(*FWindow);
+    FPlacement = Services().Placement(*FWindow);
     FVisible = false;
     SetTabStop(false);
     FWindow->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -175,7 +175,7 @@ void TForm::ScaleToScreen() {
     if (!FScaled)
         return;
     using Graphics::MulDiv;
-    const int ppi = TScreen::PixelsPerInch();
+    const int ppi = Services().PixelsPerInch;
     if (ppi != FPixelsPerInch && MulDiv(8, ppi, 72) != 11) {
         TFont font = Font();
         font.Height = MulDiv(font.Height, ppi, FPixelsPerInch);

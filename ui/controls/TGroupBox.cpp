@@ -2,6 +2,7 @@
 #include "ui/controls/TGroupBox.h"
 
 #include "ui/core/ControlWidget.h"
+#include "ui/core/Services.h"
 
 #include <QPainter>
 
@@ -17,8 +18,9 @@ protected:
         const int textHeight = Graphics::TextHeight(font());
         // The frame's top edge runs through the middle of the caption line.
         QRect frame(0, textHeight / 2 - 1, width(), height() - (textHeight / 2 - 1));
-        const auto drawFrame = [&p](QRect r, TColor color) {
-            p.setPen(Graphics::ToQColor(color));
+        const Graphics::ColorScheme& colors = control().Services().Colors;
+        const auto drawFrame = [&p, &colors](QRect r, TColor color) {
+            p.setPen(colors.Color(color));
             p.setBrush(Qt::NoBrush);
             p.drawRect(r.adjusted(0, 0, -1, -1));
         };

@@ -2,6 +2,7 @@
 #include "ui/controls/TPanel.h"
 
 #include "ui/core/ControlWidget.h"
+#include "ui/core/Services.h"
 
 #include <QPainter>
 
@@ -16,10 +17,11 @@ protected:
         QPainter p(this);
         const int w = width();
         const int h = height();
-        p.setPen(Graphics::ToQColor(clBtnHighlight));
+        const Graphics::ColorScheme& colors = control().Services().Colors;
+        p.setPen(colors.Color(clBtnHighlight));
         p.drawLine(0, 0, w - 1, 0);
         p.drawLine(0, 0, 0, h - 1);
-        p.setPen(Graphics::ToQColor(clBtnShadow));
+        p.setPen(colors.Color(clBtnShadow));
         p.drawLine(w - 1, 0, w - 1, h - 1);
         p.drawLine(0, h - 1, w - 1, h - 1);
         const QString caption = control().Caption();

@@ -8,24 +8,26 @@
 #include <exception>
 #include <functional>
 
+class TComponent;
+
 // A click and other plain notifications.
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
 // A character about to reach a control. The handler may replace it; code 0 swallows it.
 using TKeyPressEvent = std::function<void(TObject* Sender, Character& Key)>;
 
-// Where an error that escapes an event handler goes. The application object
-// shows it; until one is set, it is written to standard error.
-void SetHandlerErrorSink(std::function<void(std::exception_ptr)> sink);
-void ReportHandlerError(std::exception_ptr error);
+// Hands an error that escaped a handler of the component to where its form's
+// services show it.
+void ReportHandlerError(const TComponent& component, std::exception_ptr error);
 
-// Runs a handler so that no error of it reaches Qt's event loop.
-template <class Handler, class... Args> void CallHandler(const Handler& handler, Args&&... args) {
+// Runs a handler of component so that no error of it reaches Qt's event loop.
+template <class Handler, class... Args>
+void CallHandler(const TComponent& component, const Handler& handler, Args&&... args) {
     if (!handler)
         return;
     try {
         handler(std::forward<Args>(args)...);
     } catch (...) {
-        ReportHandlerError(std::current_exception());
+        ReportHandlerError(component, std::current_exception());
     }
 }

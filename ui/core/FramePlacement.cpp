@@ -7,22 +7,12 @@
 
 namespace {
 
-FramePlacement::Maker PlacementMaker = nullptr;
-
 bool NormalState(const QWidget& window) {
     return !(window.windowState() &
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
 } // namespace
-
-void FramePlacement::SetMaker(Maker maker) {
-    PlacementMaker = maker;
-}
-
-std::unique_ptr<FramePlacement> FramePlacement::Make(QWidget& window) {
-    return PlacementMaker ? PlacementMaker(window) : std::make_unique<FramePlacement>(window);
-}
 
 void FramePlacement::Place(const QRect& outer) {
     FOuter = outer;

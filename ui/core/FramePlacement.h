@@ -4,8 +4,9 @@
 // frame round the client area, so the client area goes inside by the frame's
 // margins: the classic frame's until the window system states its own.
 //
-// This one knows no window system; the desktop of the platform room gives a
-// form one that asks its window manager for the real frame.
+// This one knows no window system; the platform room's gives a form, through
+// its services, one that asks the window manager for the real frame as soon
+// as the form exists, so that the answer is mostly there before it is shown.
 #pragma once
 
 #include <QMargins>
@@ -34,13 +35,6 @@ public:
     void BeforeShow();
 
     QMargins Frame() const { return FFrame; }
-
-    // Makes the placement of a new form's window: the application sets the
-    // window system's, so that a form asks for its frame as soon as it exists
-    // and mostly has the answer before it is shown. Without one, this class.
-    using Maker = std::unique_ptr<FramePlacement> (*)(QWidget& window);
-    static void SetMaker(Maker maker);
-    static std::unique_ptr<FramePlacement> Make(QWidget& window);
 
     // The classic sizeable frame: 4 pixels round, and a 19-pixel title bar above.
     static constexpr QMargins ClassicFrame{4, 23, 4, 4};

@@ -55,19 +55,10 @@ constexpr std::array<NamedColor, 27> ColorNames = {{
     {"cl3DLight", cl3DLight},
 }};
 
-std::function<std::optional<QRgb>(unsigned)>& SystemColors() {
-    static std::function<std::optional<QRgb>(unsigned)> source;
-    return source;
-}
-
 bool OwnFontsFirst = false;
 
 // The classic "Windows Standard" scheme, by system colour index.
-QRgb SchemeColor(unsigned index) {
-    if (const auto& source = SystemColors()) {
-        if (const std::optional<QRgb> own = source(index))
-            return *own;
-    }
+QRgb ClassicColor(unsigned index) {
     switch (index) {
     case 5:
         return qRgb(255, 255, 255); // window
@@ -98,14 +89,15 @@ QRgb SchemeColor(unsigned index) {
 
 } // namespace
 
-QColor ToQColor(TColor color) {
-    if (color & SystemColorFlag)
-        return QColor(SchemeColor(color & 0xFF));
-    return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
-}
-
-void SetSystemColors(std::function<std::optional<QRgb>(unsigned index)> source) {
-    SystemColors() = std::move(source);
+QColor ColorScheme::Color(TColor color) const {
+    if (!(color & SystemColorFlag))
+        return QColor(int(color & 0xFF), int((color >> 8) & 0xFF), int((color >> 16) & 0xFF));
+    const unsigned index = color & 0xFF;
+    if (FSystem) {
+        if (const std::optional<QRgb> own = FSystem(index))
+            return QColor(*own);
+    }
+    return QColor(ClassicColor(index));
 }
 
 std::optional<TColor> ColorFromName(const QString& name) {
@@ -197,11 +189,11 @@ QString StripAccelerator(const QString& caption) {
     return result;
 }
 
-const QPalette& ClassicPalette() {
-    static const QPalette palette = [] {
+const QPalette& ColorScheme::Palette() const {
+    if (!FPalette) {
         QPalette p;
-        const auto set = [&p](QPalette::ColorRole role, TColor color) {
-            p.setColor(QPalette::All, role, ToQColor(color));
+        const auto set = [&p, this](QPalette::ColorRole role, TColor color) {
+            p.setColor(QPalette::All, role, Color(color));
         };
         set(QPalette::Window, clBtnFace);
         set(QPalette::Button, clBtnFace);
@@ -220,12 +212,12 @@ const QPalette& ClassicPalette() {
         set(QPalette::BrightText, clBtnHighlight);
         set(QPalette::ToolTipBase, clWindow);
         set(QPalette::ToolTipText, clWindowText);
-        p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(clGrayText));
-        p.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(clGrayText));
-        p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGrayText));
-        return p;
-    }();
-    return palette;
+        p.setColor(QPalette::Disabled, QPalette::WindowText, Color(clGrayText));
+        p.setColor(QPalette::Disabled, QPalette::ButtonText, Color(clGrayText));
+        p.setColor(QPalette::Disabled, QPalette::Text, Color(clGrayText));
+        FPalette = p;
+    }
+    return *FPalette;
 }
 
 QStyle* ClassicStyle() {
@@ -238,14 +230,14 @@ QStyle* ClassicStyle() {
     return style;
 }
 
-void DrawSunkenEdge(QPainter& painter, const QRect& rect) {
+void DrawSunkenEdge(QPainter& painter, const QRect& rect, const ColorScheme& colors) {
     // Each ring: its top and left line first, then its bottom and right line,
     // which takes the bottom-left and top-right corners.
-    const auto ring = [&painter](QRect r, TColor topLeft, TColor bottomRight) {
-        painter.setPen(ToQColor(topLeft));
+    const auto ring = [&painter, &colors](QRect r, TColor topLeft, TColor bottomRight) {
+        painter.setPen(colors.Color(topLeft));
         painter.drawLine(r.left(), r.bottom() - 1, r.left(), r.top());
         painter.drawLine(r.left(), r.top(), r.right() - 1, r.top());
-        painter.setPen(ToQColor(bottomRight));
+        painter.setPen(colors.Color(bottomRight));
         painter.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
         painter.drawLine(r.right(), r.bottom(), r.right(), r.top());
     };
@@ -317,10 +309,10 @@ QImage TransparentGlyph(const QImage& picture) {
     return image;
 }
 
-QImage DisabledGlyph(const QImage& transparentPicture) {
+QImage DisabledGlyph(const QImage& transparentPicture, const ColorScheme& colors) {
     // Dark pixels become an etched shape: shadow colour with a highlight one pixel down-right.
-    const QRgb shadow = ToQColor(clBtnShadow).rgb();
-    const QRgb highlight = ToQColor(clBtnHighlight).rgb();
+    const QRgb shadow = colors.Color(clBtnShadow).rgb();
+    const QRgb highlight = colors.Color(clBtnHighlight).rgb();
     QImage result(transparentPicture.size(), QImage::Format_ARGB32);
     result.fill(Qt::transparent);
     const auto dark = [&](int x, int y) {

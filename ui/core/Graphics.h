@@ -41,10 +41,24 @@ inline constexpr TColor clWindow = SystemColorFlag | 5, clWindowText = SystemCol
 
 namespace Graphics {
 
-QColor ToQColor(TColor color);
-// Where system colours come from: the source's value for an index when it has
-// one, the classic scheme's otherwise. Before the palette is first asked for.
-void SetSystemColors(std::function<std::optional<QRgb>(unsigned index)> source);
+// The colours of one system: a system colour is the system's own value where
+// it has one and the classic scheme's otherwise; a fixed colour is itself.
+class ColorScheme {
+public:
+    using Source = std::function<std::optional<QRgb>(unsigned index)>;
+    // The classic scheme alone.
+    ColorScheme() = default;
+    explicit ColorScheme(Source system) : FSystem(std::move(system)) {}
+
+    QColor Color(TColor color) const;
+    // The scheme as a Qt palette, made the first time it is asked for.
+    const QPalette& Palette() const;
+
+private:
+    Source FSystem;
+    mutable std::optional<QPalette> FPalette;
+};
+
 std::optional<TColor> ColorFromName(const QString& name);
 
 // Windows-style arithmetic: a * b / c, rounded half away from zero.
@@ -64,14 +78,13 @@ int TextWidth(const QFont& font, const QString& text);
 // A caption without its accelerator marks: "S&chließen" -> "Schließen", "&&" -> "&".
 QString StripAccelerator(const QString& caption);
 
-// The classic scheme as a Qt palette, and the style that draws bevels and frames.
-const QPalette& ClassicPalette();
+// The style that draws bevels and frames.
 QStyle* ClassicStyle();
 
 // The sunken edge of a field, two pixels wide inside the rectangle: shadow
 // top and left with highlight bottom and right outside, dark shadow top and
 // left with light bottom and right inside.
-void DrawSunkenEdge(QPainter& painter, const QRect& rect);
+void DrawSunkenEdge(QPainter& painter, const QRect& rect, const ColorScheme& colors);
 
 // A picture compiled in as an XPM file (":/res/close.xpm"), read by Qt's own
 // XPM reader; a null image when there is none or it is no XPM.
@@ -79,6 +92,6 @@ QImage ReadPicture(const QString& resourcePath);
 // A button picture with its background (the colour of its bottom-left pixel) made transparent.
 QImage TransparentGlyph(const QImage& picture);
 // The same picture as the classic desktop shows it on a disabled button.
-QImage DisabledGlyph(const QImage& transparentPicture);
+QImage DisabledGlyph(const QImage& transparentPicture, const ColorScheme& colors);
 
 } // namespace Graphics

@@ -1,7 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/core/TComponent.h"
 
+#include "ui/core/Services.h"
+
 #include <algorithm>
+
+const FormServices& TComponent::Services() const {
+    return FOwner ? FOwner->Services() : FormServices::Plain();
+}
 
 TComponent::TComponent(TComponent* AOwner) : FOwner(AOwner) {
     if (FOwner)
@@ -31,10 +37,4 @@ TComponent* TComponent::FindComponent(const QString& name) const {
 
 void TComponent::SetName(const QString& name) {
     FName = name;
-}
-
-void TComponent::AbandonComponents() {
-    for (TComponent* c : FComponents)
-        c->FOwner = nullptr;
-    FComponents.clear();
 }

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+struct FormServices;
+
 class TComponent : public TObject {
 public:
     explicit TComponent(TComponent* AOwner);
@@ -22,6 +24,10 @@ public:
     const QString& Name() const { return FName; }
     virtual void SetName(const QString& name);
 
+    // What the system gives the forms: the owner's, or the plain ones for a
+    // component that nobody owns.
+    virtual const FormServices& Services() const;
+
     // Called on every component a description created, once all of them have their properties.
     virtual void Loaded() {}
 
@@ -29,11 +35,6 @@ public:
     // from several properties together is worked out once, in Loaded.
     bool Loading() const { return FLoading; }
     void SetLoading(bool loading) { FLoading = loading; }
-
-protected:
-    // Lets go of the owned components without destroying them: for a process
-    // that ends while they can no longer be taken down.
-    void AbandonComponents();
 
 private:
     TComponent* FOwner;

@@ -3,6 +3,7 @@
 
 #include "ui/core/Accessibility.h"
 #include "ui/core/ControlWidget.h"
+#include "ui/core/Services.h"
 
 #include <QApplication>
 
@@ -99,7 +100,8 @@ void TControl::ChangeScale(int m, int d) {
     SetBounds(left, top, MulDiv(FLeft + FWidth, m, d) - left, MulDiv(FTop + FHeight, m, d) - top);
     if (!FParentFont) {
         TFont font = FFont;
-        font.SetSize(MulDiv(font.Size(), m, d));
+        const int ppi = Services().PixelsPerInch;
+        font.SetSize(MulDiv(font.Size(ppi), m, d), ppi);
         ApplyFont(font);
     }
     for (TControl* child : FControls)
@@ -156,9 +158,10 @@ void TControl::SetColor(TColor color) {
 }
 
 void TControl::ApplyColors() {
-    QPalette palette = Graphics::ClassicPalette();
-    const QColor background = Graphics::ToQColor(FColor);
-    const QColor text = Graphics::ToQColor(FFont.Color);
+    const Graphics::ColorScheme& colors = Services().Colors;
+    QPalette palette = colors.Palette();
+    const QColor background = colors.Color(FColor);
+    const QColor text = colors.Color(FFont.Color);
     for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
         palette.setColor(group, QPalette::Window, background);
         palette.setColor(group, QPalette::WindowText, text);
@@ -220,7 +223,7 @@ bool TControl::KeyPress(Character /*key*/) {
 }
 
 void TControl::Click() {
-    CallHandler(OnClick, this);
+    CallHandler(*this, OnClick, this);
 }
 
 void TControl::SetName(const QString& name) {

@@ -1,19 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/core/TFont.h"
 
-#include "ui/core/TScreen.h"
-
 #include <QFontMetricsF>
 
 #include <algorithm>
 #include <cmath>
 
-int TFont::Size() const {
-    return -Graphics::MulDiv(Height, 72, TScreen::PixelsPerInch());
+int TFont::Size(int pixelsPerInch) const {
+    return -Graphics::MulDiv(Height, 72, pixelsPerInch);
 }
 
-void TFont::SetSize(int points) {
-    Height = -Graphics::MulDiv(points, TScreen::PixelsPerInch(), 72);
+void TFont::SetSize(int points, int pixelsPerInch) {
+    Height = -Graphics::MulDiv(points, pixelsPerInch, 72);
 }
 
 QFont TFont::ToQFont() const {

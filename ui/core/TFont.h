@@ -26,9 +26,9 @@ struct TFont {
     TFontCharset Charset = DEFAULT_CHARSET;
     TFontStyles Style = 0;
 
-    // The size in points at the screen's density.
-    int Size() const;
-    void SetSize(int points);
+    // The size in points at a screen density.
+    int Size(int pixelsPerInch) const;
+    void SetSize(int points, int pixelsPerInch);
 
     QFont ToQFont() const;
 

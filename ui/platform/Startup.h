@@ -13,14 +13,9 @@ class QObject;
 
 namespace Startup {
 
-// From here on a termination signal is only noted, never the end of the
-// process; one that the executable held back while it loaded the program
-// arrives now. It uses nothing but the C library, so the program can call it
-// before any other library has started; Prepare calls it too.
-void GuardSignals();
-
-// The first thing the program does, before Qt starts: the signals are
-// guarded and nothing around the process steers Qt any more.
+// The first thing the program does, before Qt starts: from here on a
+// termination signal is only noted, never the end of the process, and
+// nothing around the process steers Qt any more.
 void Prepare();
 
 // Qt has started: what it may load stays what Prepare allowed.

@@ -34,8 +34,6 @@ void NoCategoryEnabled(QLoggingCategory* category) {
 
 } // namespace
 
-void Startup::GuardSignals() {}
-
 void Startup::Prepare() {
     // Every DLL from here on comes from Windows' own folder, the ones the
     // executable imports late included; none from beside the executable.

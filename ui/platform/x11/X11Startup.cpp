@@ -2,7 +2,7 @@
 // The start-up of the process on Linux with X11.
 #include "ui/platform/Startup.h"
 
-#include "ui/platform/Desktop.h"
+#include "ui/platform/Shell.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,7 +21,9 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -44,10 +46,6 @@ void OnTerminationSignal(int) {
 }
 
 void InstallTerminationHandlers() {
-    sigset_t termination;
-    sigemptyset(&termination);
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        sigaddset(&termination, signal);
     if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
         struct sigaction action {};
         action.sa_handler = OnTerminationSignal;
@@ -58,9 +56,6 @@ void InstallTerminationHandlers() {
         // A stream whose reader has gone gives an error to the write, not the end of the process.
         std::signal(SIGPIPE, SIG_IGN);
     }
-    // The executable holds the signals back until here (app/loader.cpp): one
-    // that came meanwhile arrives now, at its handler.
-    sigprocmask(SIG_UNBLOCK, &termination, nullptr);
 }
 
 // A closed standard stream would be the number of the next file opened, the
@@ -76,8 +71,9 @@ void KeepStandardStreams() {
         }
     }
     // The program writes no log, and neither do the libraries below Qt
-    // (Xlib says so when its connection breaks): only the program's own lines
-    // reach stderr.
+    // (Xlib's default I/O error handler, where Qt 6.4.2's xcb plugin ends up
+    // when the connection breaks, says so; the lost-display rows of tests/e2e,
+    // which expect one line, show it): only the program's own lines reach stderr.
     const int own = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (own >= 0 && null >= 0 && ::dup2(null, 2) == 2)
@@ -116,8 +112,11 @@ void ScrubEnvironment() {
     if (!(bus && *bus) && !(hasRuntime && IsSocket(std::string(runtime) + "/bus")))
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
     // Qt looks into the runtime folder while it starts and, when the session
-    // names none, makes one in the folder for temporary files. While Qt
-    // starts, that folder is one where nothing can be made.
+    // names none, makes one in the folder for temporary files
+    // (QStandardPaths, checked with Qt 6.4.2; the start without a session bus
+    // in tests/e2e/test_hostile_startup.sh finds the folder made when Qt
+    // starts to make it elsewhere). While Qt starts, that folder is one where
+    // nothing can be made.
     if (!hasRuntime) {
         if (const char* temp = std::getenv("TMPDIR"))
             SavedTemp = std::string(temp);
@@ -142,7 +141,7 @@ void WriteLine(const QString& line) {
 }
 
 QString ProgramName() {
-    return QFileInfo(Desktop::ExecutablePath()).fileName();
+    return QFileInfo(Shell::ExecutablePath()).fileName();
 }
 
 QString NoDisplayLine() {
@@ -169,7 +168,9 @@ void NoCategoryEnabled(QLoggingCategory* category) {
         category->setEnabled(type, false);
 }
 
-// Qt's xcb plugin ends the process with exit(1) when the connection breaks.
+// Qt's xcb plugin ends the process with exit(1) when the connection breaks
+// (checked with Qt 6.4.2; the lost-display rows of tests/e2e fail when it
+// ends it otherwise, since they expect the line below).
 void OnExit() {
     switch (CurrentPhase.load()) {
     case Startup::Phase::Starting:
@@ -184,6 +185,86 @@ void OnExit() {
     }
 }
 
+// When the X server goes away while Qt sets up its connection, Qt 6.4.2's
+// xcb plugin may read a reply that never came and crash (in
+// QXcbScreen::updateColorSpaceAndEdid, from QXcbConnection::initializeScreens):
+// a lost display, not a fault of the program. While Qt starts, a crash is
+// taken for that only when the display's server no longer takes connections;
+// otherwise it stays the crash it is. The row "the X server killed 0 to
+// 40 ms after the start" of tests/e2e/test_hostile_startup.sh shows it.
+struct DisplaySocket {
+    sockaddr_un address{};
+    socklen_t length = 0;
+};
+DisplaySocket DisplaySockets[2];
+int DisplaySocketCount = 0;
+std::string NoDisplayText;
+
+// The local sockets an X server of DISPLAY listens on (":N", ":N.S",
+// "unix:N"): the abstract one and the file. Nothing for a display over the network.
+void FindDisplaySockets() {
+    DisplaySocketCount = 0;
+    const char* display = std::getenv("DISPLAY");
+    if (!display)
+        return;
+    std::string text(display);
+    if (text.rfind("unix:", 0) == 0)
+        text.erase(0, 4);
+    if (text.empty() || text[0] != ':')
+        return;
+    const std::string number = text.substr(1, text.find('.') - 1);
+    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
+        return;
+    const std::string path = "/tmp/.X11-unix/X" + number;
+    for (const bool abstract : {true, false}) {
+        DisplaySocket& socket = DisplaySockets[DisplaySocketCount++];
+        socket.address.sun_family = AF_UNIX;
+        const size_t start = abstract ? 1 : 0;
+        std::memcpy(socket.address.sun_path + start, path.c_str(), path.size());
+        socket.length =
+            socklen_t(offsetof(sockaddr_un, sun_path) + start + path.size() + (abstract ? 0 : 1));
+    }
+}
+
+// Whether the display's server is gone: none of its sockets takes a
+// connection. Uses only calls that may be made in a signal handler.
+bool DisplayGone() {
+    if (DisplaySocketCount == 0)
+        return false;
+    for (int i = 0; i < DisplaySocketCount; ++i) {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return false;
+        const DisplaySocket& socket = DisplaySockets[i];
+        const bool taken =
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&socket.address), socket.length) == 0;
+        ::close(fd);
+        if (taken)
+            return false;
+    }
+    return true;
+}
+
+void OnCrashWhileQtStarts(int signal) {
+    if (CurrentPhase.load() == Startup::Phase::Starting && DisplayGone()) {
+        [[maybe_unused]] const ssize_t n =
+            ::write(OwnStderr, NoDisplayText.data(), NoDisplayText.size());
+        ::_exit(1);
+    }
+    // A crash of its own: back to the default, it ends the process as any
+    // crash does when the instruction runs again.
+    (void)signal;
+}
+
+void GuardQtStart(bool on) {
+    struct sigaction action {};
+    action.sa_handler = on ? OnCrashWhileQtStarts : SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = on ? SA_RESETHAND : 0;
+    for (int signal : {SIGSEGV, SIGBUS})
+        sigaction(signal, &action, nullptr);
+}
+
 QString SystemPluginFolder() {
     return QDir(QLibraryInfo::path(QLibraryInfo::PluginsPath)).canonicalPath();
 }
@@ -193,7 +274,7 @@ QString SystemPluginFolder() {
 // application object is made and keeps what was removed before, so the
 // folder is made known first and then removed.
 void LoadPluginsFromSystemOnly() {
-    const QString own = QFileInfo(Desktop::ExecutablePath()).absolutePath();
+    const QString own = QFileInfo(Shell::ExecutablePath()).absolutePath();
     ::setenv("QT_PLUGIN_PATH", QFile::encodeName(own).constData(), 1);
     (void)QCoreApplication::libraryPaths();
     QCoreApplication::setLibraryPaths({SystemPluginFolder()});
@@ -202,21 +283,21 @@ void LoadPluginsFromSystemOnly() {
 
 } // namespace
 
-void Startup::GuardSignals() {
-    InstallTerminationHandlers();
-}
-
 void Startup::Prepare() {
-    KeepStandardStreams();
     InstallTerminationHandlers();
+    KeepStandardStreams();
     ScrubEnvironment();
     qInstallMessageHandler(OnQtMessage);
     QLoggingCategory::installFilter(NoCategoryEnabled);
     std::atexit(OnExit);
     LoadPluginsFromSystemOnly();
+    FindDisplaySockets();
+    NoDisplayText = (NoDisplayLine() + u'\n').toLocal8Bit().toStdString();
+    GuardQtStart(true);
 }
 
 void Startup::QtStarted() {
+    GuardQtStart(false);
     ReleaseTemp();
     QCoreApplication::setLibraryPaths({SystemPluginFolder()});
 }

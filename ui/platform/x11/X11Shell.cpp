@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/platform/x11/X11Desktop.h"
+#include "ui/platform/x11/X11Shell.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
@@ -305,19 +307,44 @@ void KeepEmptyTitle(xcb_connection_t* c, const QWidget& widget) {
 
 } // namespace
 
-X11Desktop::X11Desktop() = default;
-X11Desktop::~X11Desktop() = default;
-
-X11Desktop* X11Desktop::Instance() {
-    if (!Connection())
-        return nullptr;
-    static X11Desktop desktop;
-    return &desktop;
+std::unique_ptr<Shell> Shell::Make(Requests requests) {
+    if (xcb_connection_t* c = Connection())
+        return std::make_unique<X11Shell>(std::move(requests), c);
+    return std::make_unique<OwnerShell>(std::move(requests));
 }
 
-void X11Desktop::PrepareOwnerWindow(QWidget& ownerWidget) {
-    xcb_connection_t* c = Connection();
-    QWindow* owner = c ? NativeWindow(ownerWidget) : nullptr;
+QString Shell::ExecutablePath() {
+    // The name it was started by is the first word of its command line: a
+    // symbolic link keeps its own name there, which the executable file the
+    // link leads to does not.
+    QFile commandLine(QStringLiteral("/proc/self/cmdline"));
+    if (commandLine.open(QIODevice::ReadOnly)) {
+        const QByteArray started = commandLine.read(4096).split('\0').value(0);
+        if (!started.isEmpty())
+            return QString::fromLocal8Bit(started);
+    }
+    const QFileInfo self(QStringLiteral("/proc/self/exe"));
+    if (self.exists())
+        return self.canonicalFilePath();
+    return QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+}
+
+X11Shell::X11Shell(Requests requests, xcb_connection_t* connection)
+    : OwnerShell(std::move(requests)), FConnection(connection) {}
+
+X11Shell::~X11Shell() {
+    Release();
+}
+
+void X11Shell::Release() {
+    OwnerShell::Release();
+    // The stand-in watches the main window, which goes before the shell.
+    FStandIn.reset();
+}
+
+void X11Shell::PrepareOwnerWindow(QWidget& ownerWidget) {
+    xcb_connection_t* c = FConnection;
+    QWindow* owner = NativeWindow(ownerWidget);
     if (!owner)
         return;
     const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
@@ -332,19 +359,15 @@ void X11Desktop::PrepareOwnerWindow(QWidget& ownerWidget) {
     xcb_flush(c);
 }
 
-bool X11Desktop::ShowsOwnerWindow() const {
-    xcb_connection_t* c = Connection();
-    if (!c)
-        return true;
+bool X11Shell::ShowsOwnerWindow() const {
+    xcb_connection_t* c = FConnection;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
     return Contains(ReadList(c, root, Atom(c, NetSupported)), Atom(c, NetClientList));
 }
 
-void X11Desktop::PrepareMainWindow(QWidget& widget, QWidget& /*owner*/) {
-    xcb_connection_t* c = Connection();
-    QWindow* window = c ? NativeWindow(widget) : nullptr;
-    if (window)
-        SkipTaskbar(c, static_cast<xcb_window_t>(window->winId()));
+void X11Shell::PrepareMainWindow(QWidget& widget, QWidget& /*owner*/) {
+    if (QWindow* window = NativeWindow(widget))
+        SkipTaskbar(FConnection, static_cast<xcb_window_t>(window->winId()));
 }
 
 namespace {
@@ -387,11 +410,11 @@ void SetGroupLeader(xcb_connection_t* c, xcb_window_t id, xcb_get_property_cooki
 
 } // namespace
 
-void X11Desktop::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
-    xcb_connection_t* c = Connection();
+void X11Shell::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
+    xcb_connection_t* c = FConnection;
     QWindow* window = widget.windowHandle();
     QWindow* owner = ownerWidget.windowHandle();
-    if (!c || !window || !owner)
+    if (!window || !owner)
         return;
     KeepEmptyTitle(c, widget);
     KeepEmptyTitle(c, ownerWidget);
@@ -411,10 +434,10 @@ void X11Desktop::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
     FStandIn = std::make_unique<TaskbarStandIn>(c, widget, id, ownerId, FMainTransient);
 }
 
-void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bool active) {
-    xcb_connection_t* c = Connection();
+void X11Shell::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bool active) {
+    xcb_connection_t* c = FConnection;
     QWindow* owner = ownerWidget.windowHandle();
-    if (!c || !owner)
+    if (!owner)
         return;
     const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
     const xcb_atom_t protocols = Atom(c, WmProtocols);
@@ -444,9 +467,6 @@ void X11Desktop::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, 
     xcb_flush(c);
 }
 
-std::unique_ptr<FramePlacement> X11Desktop::CreatePlacement(QWidget& window) {
-    xcb_connection_t* c = Connection();
-    if (!c)
-        return Desktop::CreatePlacement(window);
-    return std::make_unique<X11Placement>(window, c);
+std::unique_ptr<FramePlacement> X11Shell::MakePlacement(QWidget& window) {
+    return std::make_unique<X11Placement>(window, FConnection);
 }

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The X11 desktop: the application's owner window carries the taskbar entry
+// The X11 shell: the application's owner window carries the taskbar entry
 // and the forms do not; the forms skip the taskbar; the owner has no frame,
 // no shape and offers only minimize and close. The main window belongs to
 // the owner as a member of the window group the owner leads; it is not
@@ -21,18 +21,21 @@
 // A form's frame comes from the window manager's _NET_FRAME_EXTENTS.
 #pragma once
 
-#include "ui/platform/Desktop.h"
+#include "ui/platform/OwnerShell.h"
+
+#include <xcb/xcb.h>
 
 class QAbstractNativeEventFilter;
 
-class X11Desktop final : public Desktop {
+class X11Shell final : public OwnerShell {
 public:
-    X11Desktop();
-    ~X11Desktop() override;
+    X11Shell(Requests requests, xcb_connection_t* connection);
+    ~X11Shell() override;
 
-    // The desktop while Qt runs on X11; nullptr otherwise.
-    static X11Desktop* Instance();
+    std::unique_ptr<FramePlacement> MakePlacement(QWidget& window) override;
+    void Release() override;
 
+protected:
     void PrepareOwnerWindow(QWidget& owner) override;
     bool ShowsOwnerWindow() const override;
     void PrepareMainWindow(QWidget& window, QWidget& owner) override;
@@ -40,9 +43,9 @@ public:
     void MainWindowActivated(QWidget& window, QWidget& owner, bool active) override;
     // A window manager hides a transient window with the window it is transient for.
     bool WithdrawsWithOwner() const override { return !FMainTransient; }
-    std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window) override;
 
 private:
+    xcb_connection_t* FConnection;
     // Watches the main window's minimize, where it may not skip the taskbar.
     std::unique_ptr<QAbstractNativeEventFilter> FStandIn;
     bool FMainTransient = false;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The Windows desktop: the application's owner window is a captioned popup of
+// The Windows shell: the application's owner window is a captioned popup of
 // no size at the screen's centre that carries the taskbar entry and the task
 // switcher's entry; its system menu offers only Restore, Minimize and Close.
 // The main form is owned by it and so has no taskbar button of its own. The
@@ -8,32 +8,24 @@
 // ending the session ends the program without a question.
 #pragma once
 
-#include "ui/platform/Desktop.h"
+#include "ui/platform/OwnerShell.h"
 
-#include <QPointer>
-
-class WindowsDesktop final : public Desktop {
+class WindowsShell final : public OwnerShell {
 public:
-    // The desktop while Qt runs on Windows; nullptr otherwise (Qt offscreen, say).
-    static WindowsDesktop* Instance();
+    explicit WindowsShell(Requests requests);
+    ~WindowsShell() override;
 
-    // The running executable's full path, from Windows itself.
-    static QString ModulePath();
+    std::unique_ptr<FramePlacement> MakePlacement(QWidget& window) override;
+    std::optional<QRgb> SystemColor(unsigned index) const override;
+    bool OwnFontsFirst() const override { return true; }
 
+protected:
     void PrepareOwnerWindow(QWidget& owner) override;
     void PrepareMainWindow(QWidget& window, QWidget& owner) override;
     void MainWindowShown(QWidget& window, QWidget& owner) override;
-    std::unique_ptr<FramePlacement> CreatePlacement(QWidget& window) override;
-    std::optional<QRgb> SystemColor(unsigned index) const override;
-    bool OwnFontsFirst() const override { return true; }
-    void WatchSessionEnd(std::function<void()> terminate) override;
     Qt::WindowState StartState() const override;
 
 private:
-    WindowsDesktop() = default;
-    ~WindowsDesktop() override;
-
     class SessionFilter;
     std::unique_ptr<SessionFilter> FSession;
-    QPointer<QWidget> FOwner;
 };

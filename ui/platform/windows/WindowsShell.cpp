@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/platform/windows/WindowsDesktop.h"
+#include "ui/platform/windows/WindowsShell.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -39,7 +39,7 @@ public:
 } // namespace
 
 // Log-off and shutdown: the program agrees at once and ends as after a close.
-class WindowsDesktop::SessionFilter final : public QAbstractNativeEventFilter {
+class WindowsShell::SessionFilter final : public QAbstractNativeEventFilter {
 public:
     explicit SessionFilter(std::function<void()> terminate) : FTerminate(std::move(terminate)) {}
 
@@ -65,16 +65,25 @@ private:
     std::function<void()> FTerminate;
 };
 
-WindowsDesktop::~WindowsDesktop() = default;
-
-WindowsDesktop* WindowsDesktop::Instance() {
-    if (!qGuiApp || QGuiApplication::platformName() != QLatin1String("windows"))
-        return nullptr;
-    static WindowsDesktop desktop;
-    return &desktop;
+std::unique_ptr<Shell> Shell::Make(Requests requests) {
+    // Qt offscreen, say: no window of Windows' own.
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return std::make_unique<OwnerShell>(std::move(requests));
+    return std::make_unique<WindowsShell>(std::move(requests));
 }
 
-QString WindowsDesktop::ModulePath() {
+WindowsShell::WindowsShell(Requests requests) : OwnerShell(std::move(requests)) {
+    FSession = std::make_unique<SessionFilter>(Asked().End);
+    QCoreApplication::instance()->installNativeEventFilter(FSession.get());
+}
+
+WindowsShell::~WindowsShell() {
+    Release();
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeNativeEventFilter(FSession.get());
+}
+
+QString Shell::ExecutablePath() {
     // Paths may be longer than MAX_PATH; the buffer grows until the path fits.
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
@@ -87,7 +96,7 @@ QString WindowsDesktop::ModulePath() {
     }
 }
 
-void WindowsDesktop::PrepareOwnerWindow(QWidget& owner) {
+void WindowsShell::PrepareOwnerWindow(QWidget& owner) {
     const HWND window = Handle(owner);
     // A captioned popup: minimizable from the taskbar, with a system menu,
     // never sized or maximized; with no size it draws nothing on the screen.
@@ -108,7 +117,7 @@ void WindowsDesktop::PrepareOwnerWindow(QWidget& owner) {
     }
 }
 
-void WindowsDesktop::MainWindowShown(QWidget& /*window*/, QWidget& owner) {
+void WindowsShell::MainWindowShown(QWidget& /*window*/, QWidget& owner) {
     // No size of its own, at the screen's centre: only after showing, since
     // Qt puts a window where it thinks it belongs when it shows it.
     SetWindowPos(Handle(owner), nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,
@@ -116,13 +125,12 @@ void WindowsDesktop::MainWindowShown(QWidget& /*window*/, QWidget& owner) {
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED | SWP_NOOWNERZORDER);
 }
 
-void WindowsDesktop::PrepareMainWindow(QWidget& widget, QWidget& owner) {
+void WindowsShell::PrepareMainWindow(QWidget& widget, QWidget& owner) {
     // Owned before it is first shown: the taskbar decides on a window's button
     // when the window appears. The owner's window is made for that now, ahead
     // of its showing, which Windows does not mind. Qt hands its own idea of
     // the owner to Windows whenever it shows the window, so the owner is
     // given to Qt.
-    FOwner = &owner;
     const HWND ownerHandle = Handle(owner);
     const HWND handle = Handle(widget);
     QWindow* window = widget.windowHandle();
@@ -132,22 +140,17 @@ void WindowsDesktop::PrepareMainWindow(QWidget& widget, QWidget& owner) {
     SetWindowLongPtrW(handle, GWLP_HWNDPARENT, LONG_PTR(ownerHandle));
 }
 
-std::unique_ptr<FramePlacement> WindowsDesktop::CreatePlacement(QWidget& window) {
+std::unique_ptr<FramePlacement> WindowsShell::MakePlacement(QWidget& window) {
     return std::make_unique<WindowsPlacement>(window);
 }
 
-std::optional<QRgb> WindowsDesktop::SystemColor(unsigned index) const {
+std::optional<QRgb> WindowsShell::SystemColor(unsigned index) const {
     // COLORREF is 0x00BBGGRR.
     const DWORD c = GetSysColor(int(index));
     return qRgb(GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-void WindowsDesktop::WatchSessionEnd(std::function<void()> terminate) {
-    FSession = std::make_unique<SessionFilter>(std::move(terminate));
-    QCoreApplication::instance()->installNativeEventFilter(FSession.get());
-}
-
-Qt::WindowState WindowsDesktop::StartState() const {
+Qt::WindowState WindowsShell::StartState() const {
     STARTUPINFOW info{};
     info.cb = sizeof info;
     GetStartupInfoW(&info);

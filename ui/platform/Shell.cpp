@@ -1,0 +1,28 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/platform/Shell.h"
+
+#include <QGuiApplication>
+#include <QSessionManager>
+#include <QWidget>
+
+Shell::Shell(Requests requests) : FRequests(std::move(requests)) {
+    // The session manager is told never to start the program again at the
+    // next login, and by the file it really is if it does anyway.
+    QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, qGuiApp,
+                     [](QSessionManager& manager) {
+                         manager.setRestartHint(QSessionManager::RestartNever);
+                         manager.setRestartCommand({ExecutablePath()});
+                     });
+}
+
+Shell::~Shell() = default;
+
+std::unique_ptr<FramePlacement> Shell::MakePlacement(QWidget& window) {
+    return std::make_unique<FramePlacement>(window);
+}
+
+void Shell::ShowMainWindow(QWidget& window, std::function<void()> show, const QString& /*title*/,
+                           const QIcon& /*icon*/) {
+    show();
+    window.activateWindow();
+}
