@@ -42,15 +42,6 @@ void TApplication::Initialize(const Program& program) {
         return;
     FInitialized = true;
     if (!qApp) {
-        // The layout is worked out in screen pixels; Qt must not scale it again.
-        qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-        qunsetenv("QT_SCALE_FACTOR");
-        qunsetenv("QT_SCREEN_SCALE_FACTORS");
-        qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-        // Dead keys and the Compose key work the same whatever the desktop
-        // asks for: Qt's own composing, whose characters go through the keyboard rules.
-        qputenv("QT_IM_MODULE", "compose");
-        qunsetenv("QT_IM_MODULES");
         // Qt keeps argc and argv for the whole run.
         static QByteArray name;
         name =
@@ -72,17 +63,10 @@ void TApplication::Initialize(const Program& program) {
                                   FMainForm->Close();
                           },
                           [this] { Terminate(); }});
-    // What the forms take from the system: its colours and fonts, where it
-    // has them, the frame its window manager puts round a window, the
-    // screen's density, and this object's box for their handlers' errors.
+    // What the forms take from the system, and this object's box for their
+    // handlers' errors.
+    FServices = FShell->Services();
     FServices.ReportError = [this](std::exception_ptr e) { HandleException(e); };
-    FServices.MakePlacement = [shell = FShell.get()](QWidget& window) {
-        return shell->MakePlacement(window);
-    };
-    FServices.Colors = Graphics::ColorScheme(
-        [shell = FShell.get()](unsigned index) { return shell->SystemColor(index); });
-    FServices.PixelsPerInch = FormServices::ScreenDensity();
-    Graphics::SetOwnFontsFirst(FShell->OwnFontsFirst());
     QApplication::setStyle(Graphics::ClassicStyle());
     QApplication::setPalette(FServices.Colors.Palette());
     // The default font, which every control starts with before its own: so

@@ -17,6 +17,15 @@ Shell::Shell(Requests requests) : FRequests(std::move(requests)) {
 
 Shell::~Shell() = default;
 
+FormServices Shell::Services() {
+    Graphics::SetOwnFontsFirst(OwnFontsFirst());
+    FormServices services;
+    services.MakePlacement = [this](QWidget& window) { return MakePlacement(window); };
+    services.Colors = Graphics::ColorScheme([this](unsigned index) { return SystemColor(index); });
+    services.PixelsPerInch = FormServices::ScreenDensity();
+    return services;
+}
+
 std::unique_ptr<FramePlacement> Shell::MakePlacement(QWidget& window) {
     return std::make_unique<FramePlacement>(window);
 }

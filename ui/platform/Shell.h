@@ -12,6 +12,7 @@
 #pragma once
 
 #include "ui/core/FramePlacement.h"
+#include "ui/core/Services.h"
 
 #include <QColor>
 #include <QIcon>
@@ -43,6 +44,11 @@ public:
     Shell(const Shell&) = delete;
     Shell& operator=(const Shell&) = delete;
     virtual ~Shell();
+
+    // What the forms take from this system: the frame placement, the system
+    // colours and the screen's density. The system's own fonts, where it
+    // prefers them, are taken from here on.
+    FormServices Services();
 
     // How a form's window gets its outer frame placed.
     virtual std::unique_ptr<FramePlacement> MakePlacement(QWidget& window);

@@ -18,6 +18,10 @@ namespace Startup {
 // nothing around the process steers Qt any more.
 void Prepare();
 
+// What the program itself sets for Qt, the same on every system: once the
+// environment has been scrubbed of what others set, as part of Prepare.
+void SetOwnSettings();
+
 // Qt has started: what it may load stays what Prepare allowed.
 void QtStarted();
 

@@ -39,6 +39,7 @@ void Startup::Prepare() {
     // executable imports late included; none from beside the executable.
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     ScrubEnvironment();
+    SetOwnSettings();
     qInstallMessageHandler(NoMessage);
     QLoggingCategory::installFilter(NoCategoryEnabled);
 }

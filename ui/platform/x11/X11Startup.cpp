@@ -287,6 +287,7 @@ void Startup::Prepare() {
     InstallTerminationHandlers();
     KeepStandardStreams();
     ScrubEnvironment();
+    SetOwnSettings();
     qInstallMessageHandler(OnQtMessage);
     QLoggingCategory::installFilter(NoCategoryEnabled);
     std::atexit(OnExit);
