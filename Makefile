@@ -93,7 +93,7 @@ bench: build
 # The same three programs timed phase by phase with perf's uprobes (as root),
 # no markers built in: process start, QApplication, the window, the font
 # database, the accessibility bridge, first paint, and the close; for the
-# real program also the loading of its module and its own steps.
+# real program also its own steps.
 # PHASE_RUNS sets the runs of each.
 PHASE_RUNS ?= 12
 bench-phases: build
@@ -101,7 +101,7 @@ bench-phases: build
 	cmake -S bench/desktop -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BENCH_BUILD)
 	bench/desktop/phases.sh $(PHASE_RUNS) $(BUILD)/Wertparameter $(BENCH_BUILD)/peer_window \
-		$(BENCH_BUILD)/reference_window $(BUILD)/app/wertparameter.so
+		$(BENCH_BUILD)/reference_window
 
 # valgrind's memcheck over a start, some typing and clicking (XTEST, at the
 # controls' places from the description), and the close of the real program on
