@@ -16,7 +16,7 @@ CHECK_SPDX ?= yes
 # DEBEMAIL, else the project's developers (see README, "Installing").
 MAINTAINER ?=
 
-.PHONY: all deps configure build program windows test format package run fuzz-build fuzz bench bench-phases bench-keys valgrind clean
+.PHONY: all deps configure build program windows test format package run screenshots fuzz-build fuzz bench bench-phases bench-keys valgrind clean
 
 all: build
 
@@ -73,6 +73,13 @@ package: build windows
 # Starts the program; without a display, on a private X server: see tools/run.
 run: program
 	@tools/run $(BUILD)/Wertparameter $(BUILD)/screenshot.png
+
+# Pictures for a person to look at: the window at four densities, the locked
+# field and the icons, offscreen, in $(BUILD)/screenshots; and the README's
+# picture, doc/window-96dpi.png, of the program on a private X server.
+screenshots: build
+	QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 $(BUILD)/tests/window/screenshots $(BUILD)/screenshots
+	env -u DISPLAY tools/run $(BUILD)/Wertparameter doc/window-96dpi.png
 
 # The in-process cost of a key press or a click on the real window, offscreen.
 bench-keys: build

@@ -169,6 +169,10 @@ private slots:
             "", false);
         ROW("the cipher copies a pasted character", "@Edit1 paste:q @Button1", "Button1", "q", true,
             'q', "Button1", false);
+        ROW("the cipher copies a pasted digit", "@Edit1 paste:7 @Button1", "Button1", "7", true,
+            '7', "Button1", false);
+        ROW("the cipher copies a pasted umlaut as its code", "@Edit1 paste:Ä @Button1", "Button1",
+            "Ä", true, 196, "Button1", false);
         ROW("a key with two characters locks on the first, the second is refused", "@Edit1 text:KQ",
             "-", "K", false, 'K', "", false);
         ROW("a key with two characters, the first rejected, gives the second", "@Edit1 text:kQ",
