@@ -300,5 +300,15 @@ done
 check_eq "without a session bus: no process it started outlives it" "" "${left[*]}"
 check_eq "without a session bus: nothing is written to its home or temporary folder" "" \
     "$(cd "$WP_TMP/nobus" && find home tmp -mindepth 1 | tr '\n' ' ')"
+
+# What the program holds TMPDIR at /dev/null for while Qt starts: plain Qt,
+# with no runtime folder named, still makes one in the temporary folder.
+mkdir -p "$WP_TMP/plain/tmp"
+start_env "$WP_TMP/plain.log" -u XDG_RUNTIME_DIR TMPDIR="$WP_TMP/plain/tmp" "$WP_E2E_BIN_DIR/PlainQt"
+_plain_shown() { ! program_running || [[ -n $(find_windows "^PlainQt") ]]; }
+wait_until "$WP_WAIT" _plain_shown
+stop_program
+check_eq "plain Qt 6.4 without a runtime folder still makes one in TMPDIR (the program holds TMPDIR while Qt starts)" \
+    "runtime-$(id -un)" "$(cd "$WP_TMP/plain/tmp" && find . -mindepth 1 -maxdepth 1 -printf '%f ' | sed 's/ $//')"
 xsession_stop
 export DISPLAY=$harness_display
