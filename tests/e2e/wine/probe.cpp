@@ -17,6 +17,8 @@
 //                                holds them now, one "command= state= text=" line each
 //                                (read inside the program by menureader.dll)
 //   probe iconpixels FILE        MAINICON's pixels, as Windows loads them
+//   probe shortcut FILE.lnk      what a shortcut starts: "target= arguments= workdir=
+//                                icon= description=", one a line, as the shell reads it
 //   probe load FILE              loads the library FILE into the probe: "loaded" or "not loaded"
 //   probe hasfont NAME           "yes" when Windows has a font of that family, else "no"
 //   probe textink NAME HEIGHT STYLE TEXT
@@ -29,6 +31,10 @@
 // EXE is an executable's file name (any case), TITLE a window title; the probe
 // prints UTF-8 and ends with exit code 0, or 2 when it cannot do what it was asked.
 #include <windows.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <cctype>
 #include <cstdio>
@@ -522,6 +528,44 @@ int TextInk(const wchar_t* name, int height, const std::wstring& style, const wc
     return 0;
 }
 
+// What the shell reads from a shortcut file: the program it starts, in which
+// folder, with which icon.
+int Shortcut(const wchar_t* file) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 2;
+    IShellLinkW* link = nullptr;
+    IPersistFile* persist = nullptr;
+    int status = 2;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+        SUCCEEDED(persist->Load(file, STGM_READ))) {
+        wchar_t text[MAX_PATH * 2] = {};
+        int index = 0;
+        link->GetPath(text, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
+        std::printf("target=%s\n", Utf8(text).c_str());
+        text[0] = 0;
+        link->GetArguments(text, MAX_PATH * 2);
+        std::printf("arguments=%s\n", Utf8(text).c_str());
+        text[0] = 0;
+        link->GetWorkingDirectory(text, MAX_PATH * 2);
+        std::printf("workdir=%s\n", Utf8(text).c_str());
+        text[0] = 0;
+        link->GetIconLocation(text, MAX_PATH * 2, &index);
+        std::printf("icon=%s,%d\n", Utf8(text).c_str(), index);
+        text[0] = 0;
+        link->GetDescription(text, MAX_PATH * 2);
+        std::printf("description=%s\n", Utf8(text).c_str());
+        status = 0;
+    }
+    if (persist)
+        persist->Release();
+    if (link)
+        link->Release();
+    CoUninitialize();
+    return status;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -536,6 +580,8 @@ int wmain(int argc, wchar_t** argv) {
         return Resources(argv[2]);
     if (command == L"iconpixels" && argc == 3)
         return IconPixels(argv[2]);
+    if (command == L"shortcut" && argc == 3)
+        return Shortcut(argv[2]);
     if (command == L"sysmenu" && argc == 4)
         return ShowSystemMenu(argv[2], argv[3]);
     if (command == L"menuitems" && argc == 4)
@@ -559,7 +605,8 @@ int wmain(int argc, wchar_t** argv) {
         stderr,
         "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
         " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
-        "TITLE | menuitems EXE TITLE | iconpixels FILE | load FILE | hasfont NAME | textink "
+        "TITLE | menuitems EXE TITLE | iconpixels FILE | shortcut FILE.lnk | load FILE | hasfont "
+        "NAME | textink "
         "NAME HEIGHT STYLE TEXT\n");
     return 2;
 }
