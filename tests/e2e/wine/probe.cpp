@@ -17,6 +17,7 @@
 //                                holds them now, one "command= state= text=" line each
 //                                (read inside the program by menureader.dll)
 //   probe iconpixels FILE        MAINICON's pixels, as Windows loads them
+//   probe taskbarbutton EXE TITLE  where wine's own taskbar shows the window's button
 //   probe shortcut FILE.lnk      what a shortcut starts: "target= arguments= workdir=
 //                                icon= description=", one a line, as the shell reads it
 //   probe load FILE              loads the library FILE into the probe: "loaded" or "not loaded"
@@ -173,14 +174,34 @@ void Describe(HWND window) {
     const bool bigIcon = icon != 0;
     std::printf("window=%p owner=%p visible=%d taskbar=%d iconic=%d zoomed=%d "
                 "rect=%ld,%ld,%ld,%ld client=%ld,%ld,%ld,%ld style=0x%08lx exstyle=0x%08lx "
-                "sysmenu=%s icon=%d title=%s\n",
+                "sysmenu=%s icon=%d foreground=%d title=%s\n",
                 static_cast<void*>(window), static_cast<void*>(owner),
                 IsWindowVisible(window) ? 1 : 0, HasTaskbarButton(window) ? 1 : 0,
                 IsIconic(window) ? 1 : 0, IsZoomed(window) ? 1 : 0, r.left, r.top, r.right - r.left,
                 r.bottom - r.top, origin.x, origin.y, c.right - c.left, c.bottom - c.top,
                 static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE)),
                 static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
-                SystemMenu(window).c_str(), bigIcon ? 1 : 0, Utf8(Title(window)).c_str());
+                SystemMenu(window).c_str(), bigIcon ? 1 : 0,
+                window == GetForegroundWindow() ? 1 : 0, Utf8(Title(window)).c_str());
+}
+
+// The button of wine's own taskbar (explorer's, on a desktop of its own with
+// the shell) that stands for the window: a child of Shell_TrayWnd whose
+// control id is the window's handle. Its rectangle on the desktop, or 2.
+int TaskbarButton(const wchar_t* exe, const wchar_t* title) {
+    HWND window = FindTitled(exe, title);
+    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (!window || !tray)
+        return 2;
+    for (HWND button = GetWindow(tray, GW_CHILD); button; button = GetWindow(button, GW_HWNDNEXT)) {
+        if (HWND(GetWindowLongPtrW(button, GWLP_ID)) != window || !IsWindowVisible(button))
+            continue;
+        RECT r{};
+        GetWindowRect(button, &r);
+        std::printf("button=%ld,%ld,%ld,%ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    return 2;
 }
 
 int Windows(const wchar_t* exe) {
@@ -580,6 +601,8 @@ int wmain(int argc, wchar_t** argv) {
         return Resources(argv[2]);
     if (command == L"iconpixels" && argc == 3)
         return IconPixels(argv[2]);
+    if (command == L"taskbarbutton" && argc == 4)
+        return TaskbarButton(argv[2], argv[3]);
     if (command == L"shortcut" && argc == 3)
         return Shortcut(argv[2]);
     if (command == L"sysmenu" && argc == 4)
@@ -601,12 +624,12 @@ int wmain(int argc, wchar_t** argv) {
                     unsigned(GetBValue(c)));
         return 0;
     }
-    std::fprintf(
-        stderr,
-        "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
-        " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
-        "TITLE | menuitems EXE TITLE | iconpixels FILE | shortcut FILE.lnk | load FILE | hasfont "
-        "NAME | textink "
-        "NAME HEIGHT STYLE TEXT\n");
+    std::fprintf(stderr, "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
+                         " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
+                         "TITLE | menuitems EXE TITLE | iconpixels FILE | taskbarbutton EXE TITLE "
+                         "| shortcut FILE.lnk | "
+                         "load FILE | hasfont "
+                         "NAME | textink "
+                         "NAME HEIGHT STYLE TEXT\n");
     return 2;
 }
