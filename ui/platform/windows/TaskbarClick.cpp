@@ -37,8 +37,8 @@ public:
         if (msg->hwnd != Owner || !activated || Restoring)
             return false;
         // WM_ACTIVATE's lParam names the window that loses the activation.
-        if (reinterpret_cast<HWND>(msg->lParam) == Main && IsWindowVisible(Main) && !IsIconic(Main) &&
-            !IsIconic(Owner))
+        if (reinterpret_cast<HWND>(msg->lParam) == Main && IsWindowVisible(Main) &&
+            !IsIconic(Main) && !IsIconic(Owner))
             // Posted, as a taskbar sends it: the activation is handled first,
             // and the minimize then goes the way of the taskbar's own.
             PostMessageW(Owner, WM_SYSCOMMAND, SC_MINIMIZE, 0);
