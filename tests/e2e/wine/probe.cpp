@@ -18,6 +18,8 @@
 //                                (read inside the program by menureader.dll)
 //   probe iconpixels FILE        MAINICON's pixels, as Windows loads them
 //   probe taskbarbutton EXE TITLE  where wine's own taskbar shows the window's button
+//   probe dpiawareness EXE TITLE   the DPI awareness the window runs with: "awareness=N
+//                                (0 unaware, 1 system, 2 per monitor) v2=yes|no"
 //   probe shortcut FILE.lnk      what a shortcut starts: "target= arguments= workdir=
 //                                icon= description=", one a line, as the shell reads it
 //   probe load FILE              loads the library FILE into the probe: "loaded" or "not loaded"
@@ -549,6 +551,19 @@ int TextInk(const wchar_t* name, int height, const std::wstring& style, const wc
     return 0;
 }
 
+// The DPI awareness Windows gives the window (its thread's, as the process set it).
+int DpiAwareness(const wchar_t* exe, const wchar_t* title) {
+    HWND window = FindTitled(exe, title);
+    if (!window)
+        return 2;
+    const DPI_AWARENESS_CONTEXT context = GetWindowDpiAwarenessContext(window);
+    std::printf("awareness=%d v2=%s\n", int(GetAwarenessFromDpiAwarenessContext(context)),
+                AreDpiAwarenessContextsEqual(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)
+                    ? "yes"
+                    : "no");
+    return 0;
+}
+
 // What the shell reads from a shortcut file: the program it starts, in which
 // folder, with which icon.
 int Shortcut(const wchar_t* file) {
@@ -601,6 +616,8 @@ int wmain(int argc, wchar_t** argv) {
         return Resources(argv[2]);
     if (command == L"iconpixels" && argc == 3)
         return IconPixels(argv[2]);
+    if (command == L"dpiawareness" && argc == 4)
+        return DpiAwareness(argv[2], argv[3]);
     if (command == L"taskbarbutton" && argc == 4)
         return TaskbarButton(argv[2], argv[3]);
     if (command == L"shortcut" && argc == 3)

@@ -337,6 +337,16 @@ check_eq "the manifest: per-monitor DPI awareness as Qt sets it (v2, else per mo
     "dpiAware=true/pm dpiAwareness=PerMonitorV2, PerMonitor" \
     "$(grep '^dpiAware' <<<"$manifest" | tr '\n' ' ' | sed 's/ $//')"
 check_eq "the manifest: long paths" "longPathAware=true" "$(grep '^longPathAware=' <<<"$manifest")"
+start_program
+wait_window "^$WP_TITLE"
+# (wine 8 knows no second version of per monitor: SetProcessDpiAwarenessContext
+# with it fails there with ERROR_INVALID_PARAMETER, so it takes the manifest's
+# fallback, per monitor, and reports v2=no)
+awareness=$(probe dpiawareness "$(basename "$WP_PROGRAM")" "$WP_TITLE")
+note "the window's DPI awareness as this Windows reports it: $awareness"
+check_eq "running, the window is per-monitor DPI aware, as the manifest and Qt say" \
+    "awareness=2" "$(field_of awareness <<<"$awareness" | sed 's/^/awareness=/')"
+stop_program
 
 headers=$("$OBJDUMP" -p "$WP_PROGRAM")
 check_eq "a GUI program: no console window" "(Windows GUI)" \
