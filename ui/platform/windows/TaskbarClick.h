@@ -9,7 +9,9 @@
 // activation away from its own visible main window can only be such a click:
 // the owner is of no size and shown without activation, so nothing else of
 // the program or the user activates it. It then minimizes, as Windows'
-// taskbar would have told it to; the owner relation stays as it is.
+// taskbar would have told it to; the owner relation stays as it is. Checked
+// against wine 8.0's taskbar (programs/explorer/systray.c) by the wine row
+// taskbar_button, which fails when the click no longer minimizes.
 #pragma once
 
 class QWidget;
