@@ -14,7 +14,7 @@ class Filter final : public QAbstractNativeEventFilter {
 public:
     HWND Owner = nullptr;
     HWND Main = nullptr;
-    // The owner has been minimized, and the main window not active since.
+    // The owner is minimized: its size last reported so.
     bool Restoring = false;
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
@@ -24,14 +24,12 @@ public:
         if (!Owner)
             return false;
         const bool activated = msg->message == WM_ACTIVATE && LOWORD(msg->wParam) != WA_INACTIVE;
-        if (msg->hwnd == Owner && msg->message == WM_SIZE && msg->wParam == SIZE_MINIMIZED) {
+        if (msg->hwnd == Owner && msg->message == WM_SIZE) {
             // Restoring the owner activates it too, still from the main
-            // window, which wine leaves active while it is hidden.
-            Restoring = true;
-            return false;
-        }
-        if (msg->hwnd == Main && activated && IsWindowVisible(Main) && !IsIconic(Owner)) {
-            Restoring = false;
+            // window, which wine leaves active while it is hidden, and
+            // before the owner hears of its new size: until then it is
+            // being restored, not clicked.
+            Restoring = msg->wParam == SIZE_MINIMIZED;
             return false;
         }
         if (msg->hwnd != Owner || !activated || Restoring)
