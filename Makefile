@@ -65,10 +65,13 @@ fuzz: fuzz-build
 
 # The Debian package, $(BUILD)/package/wertparameter_<version>_<arch>.deb (CPack).
 # "make test" makes it too, as the fixture of the package's end-to-end test.
-# Beside it the zip for Windows, $(WINDOWS_BUILD)/package/Wertparameter-<version>-windows.zip.
+# Beside it, in $(WINDOWS_BUILD)/package/, the Windows program as a zip
+# (Wertparameter-<version>-windows.zip) and an installer (Wertparameter-<version>.msi),
+# and their Corresponding Source (Wertparameter-<version>-Quelltext.tar.gz and
+# Qt-<Qt version>-Quelltext/): see packaging/windows.
 package: build windows
 	cmake --build $(BUILD) --target package
-	cmake --build $(WINDOWS_BUILD) --target package
+	cmake --build $(WINDOWS_BUILD) --target package wp_msi wp_source
 
 # Starts the program; without a display, on a private X server: see tools/run.
 run: program
