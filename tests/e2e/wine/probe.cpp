@@ -18,6 +18,8 @@
 //                                (read inside the program by menureader.dll)
 //   probe iconpixels FILE        MAINICON's pixels, as Windows loads them
 //   probe taskbarbutton EXE TITLE  where wine's own taskbar shows the window's button
+//   probe trayidle               returns once wine's taskbar has handled what it was
+//                                sent so far (it is back in its message loop)
 //   probe dpiawareness EXE TITLE   the DPI awareness the window runs with: "awareness=N
 //                                (0 unaware, 1 system, 2 per monitor) v2=yes|no"
 //   probe shortcut FILE.lnk      what a shortcut starts: "target= arguments= workdir=
@@ -204,6 +206,12 @@ int TaskbarButton(const wchar_t* exe, const wchar_t* title) {
         return 0;
     }
     return 2;
+}
+
+int TrayIdle() {
+    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+    DWORD_PTR result = 0;
+    return tray && SendMessageTimeoutW(tray, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) ? 0 : 2;
 }
 
 int Windows(const wchar_t* exe) {
@@ -618,6 +626,8 @@ int wmain(int argc, wchar_t** argv) {
         return IconPixels(argv[2]);
     if (command == L"dpiawareness" && argc == 4)
         return DpiAwareness(argv[2], argv[3]);
+    if (command == L"trayidle" && argc == 2)
+        return TrayIdle();
     if (command == L"taskbarbutton" && argc == 4)
         return TaskbarButton(argv[2], argv[3]);
     if (command == L"shortcut" && argc == 3)
