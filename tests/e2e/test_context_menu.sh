@@ -1,14 +1,17 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The keyboard's ways to a context menu: the Menu key and Shift+F10 open the
 # field's own menu, the same menu either way; on a button neither opens one.
-# A menu is a visible window of the program of the popup-menu type.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-# popup_menus: "id widthxheight" of each popup menu the program shows.
+# popup_menus: "id widthxheight" of each menu the program shows: a window of
+# its own that the window manager does not manage (override-redirect), so one
+# of the root window's own children, and shown.
 popup_menus() {
-    local w
-    for w in $(xdotool search --all --onlyvisible --pid "$WP_PID" --name '' 2>/dev/null); do
-        if [[ $(prop "$w" _NET_WM_WINDOW_TYPE) == *_NET_WM_WINDOW_TYPE_POPUP_MENU* ]]; then
+    local w info
+    for w in $(xwininfo -root -children | awk '$1 ~ /^0x/ {print $1}'); do
+        [[ $(prop "$w" _NET_WM_PID) == "$WP_PID" ]] || continue
+        info=$(xwininfo -id "$w" 2>/dev/null)
+        if [[ $info == *"Map State: IsViewable"* && $info == *"Override Redirect State: yes"* ]]; then
             read -r _ _ width height < <(client_geometry "$w")
             echo "$w ${width}x$height"
         fi
@@ -30,16 +33,18 @@ menu_by() {
     fi
 }
 
+seen() { if [[ -n $1 ]]; then echo "a menu"; else echo "no menu"; fi; }
+
 start_program
 wait_window "^$WP_TITLE"
 
 note "on the field"
 click_control "$WP_WIN" Edit1
 by_menu_key=$(menu_by "the Menu key on the field" Menu)
-check_eq "the Menu key on the field opens its menu" "a menu" "${by_menu_key:+a menu}${by_menu_key:-no menu}"
+check_eq "the Menu key on the field opens its menu" "a menu" "$(seen "$by_menu_key")"
 click_control "$WP_WIN" Edit1
 by_shift_f10=$(menu_by "Shift+F10 on the field" shift+F10)
-check_eq "Shift+F10 on the field opens its menu" "a menu" "${by_shift_f10:+a menu}${by_shift_f10:-no menu}"
+check_eq "Shift+F10 on the field opens its menu" "a menu" "$(seen "$by_shift_f10")"
 if [[ -n $by_menu_key && -n $by_shift_f10 ]]; then
     check_eq "Shift+F10 opens the same menu as the Menu key (its size)" "$by_menu_key" "$by_shift_f10"
 fi
