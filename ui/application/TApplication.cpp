@@ -125,10 +125,6 @@ void TApplication::Initialize(const Program& program) {
         qunsetenv("QT_SCALE_FACTOR");
         qunsetenv("QT_SCREEN_SCALE_FACTORS");
         qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
-        // Dead keys and the Compose key work the same whatever the desktop
-        // asks for: Qt's own composing, whose characters go through the keyboard rules.
-        qputenv("QT_IM_MODULE", "compose");
-        qunsetenv("QT_IM_MODULES");
         // Qt keeps argc and argv for the whole run.
         static QByteArray name;
         name = (program.name.isEmpty() ? QFileInfo(Desktop::ExecutablePath()).fileName()
