@@ -100,19 +100,31 @@ use_layout() {
     check_eq "the X server has the layout $*" "$*" "$now"
 }
 
-start_program
-wait_window "^$WP_TITLE"
+# with_layout LAYOUT [VARIANT]: the layout set, then the program started on
+# it (under wine, Windows takes its keyboard layout from the X server when it
+# starts).
+with_layout() {
+    use_layout "$@"
+    start_program
+    wait_window "^$WP_TITLE"
+}
+# done_with_layout: c closes the window.
+done_with_layout() {
+    key c
+    check_exit "$1: c closes the window with exit code 0" 0
+}
 
+with_layout de
 note "the German layout: ^, ´ and \` with every capital and Space"
-use_layout de
 every_capital de dead_circumflex dead_acute dead_grave
 note "the German layout: a second dead key gives both accents, and the letter after them goes in"
 row de dead_acute dead_acute shift+k K
 row de dead_circumflex dead_acute shift+e E
 row de dead_grave dead_circumflex shift+a A
+done_with_layout de
 
+with_layout fr
 note "the French layout: ^ and ¨ with a sample of capitals"
-use_layout fr
 for letter in A E Y; do
     row fr dead_circumflex "shift+${letter,,}" "$([[ $letter == Y ]] && echo Y || echo Q)"
     row fr dead_diaeresis "shift+${letter,,}" Q
@@ -122,9 +134,10 @@ for letter in Z W H J K; do
     row fr dead_diaeresis "shift+${letter,,}" "$letter"
 done
 row fr dead_circumflex space Q
+done_with_layout fr
 
+with_layout us intl
 note "the US-international layout: ´ \` ^ ¨ ~ with a sample of capitals"
-use_layout us intl
 for dead in dead_acute dead_grave dead_circumflex dead_diaeresis dead_tilde; do
     for letter in A O; do
         row "us intl" "$dead" "shift+${letter,,}" Q
@@ -135,6 +148,4 @@ for dead in dead_acute dead_grave dead_circumflex dead_diaeresis dead_tilde; do
 done
 row "us intl" dead_tilde shift+n Q
 row "us intl" dead_acute space Q
-
-key c
-check_exit "c closes the window with exit code 0" 0
+done_with_layout "us intl"
