@@ -49,7 +49,7 @@ reference() {
 row() {
     local layout=$1 expected=${*: -1} name
     local keys=("${@:2:$#-2}")
-    name="$layout: ${keys[*]} then Q: the field locks on $expected"
+    name="$ROW_PREFIX$layout: ${keys[*]} then Q: the field locks on $expected"
     reference "$expected"
     locked_picture "row" "${keys[@]}" shift+q
     local saw
@@ -62,10 +62,19 @@ row() {
         for other in "$WP_TMP"/ref-?.png; do
             [[ $(differing_pixels "$WP_TMP/row.png" "$other") == 0 ]] && found=${other: -5:1}
         done
-        fail "$name" "the field locked on $expected" \
-            "${found:+the field locked on $found}${found:-$saw pixels differ from $expected}"
+        if [[ -n $found ]]; then
+            fail "$name" "the field locked on $expected" "the field locked on $found"
+        else
+            fail "$name" "the field locked on $expected" "$saw pixels differ from $expected"
+        fi
     fi
 }
+
+# Under wine the rows are named as its own, for tests/e2e/known-failures.
+ROW_PREFIX=
+[[ $WP_SYSTEM == windows ]] && ROW_PREFIX="wine: "
+# The layouts to try: all three unless WP_DEAD_KEY_LAYOUTS names fewer.
+LAYOUTS=${WP_DEAD_KEY_LAYOUTS:-de fr us-intl}
 
 # The capitals whose accented form is in code page 1252, per accent.
 declare -A in_codepage=(
@@ -114,38 +123,55 @@ done_with_layout() {
     check_exit "$1: c closes the window with exit code 0" 0
 }
 
-with_layout de
-note "the German layout: ^, ´ and \` with every capital and Space"
-every_capital de dead_circumflex dead_acute dead_grave
-note "the German layout: a second dead key gives both accents, and the letter after them goes in"
-row de dead_acute dead_acute shift+k K
-row de dead_circumflex dead_acute shift+e E
-row de dead_grave dead_circumflex shift+a A
-done_with_layout de
+german() {
+    with_layout de
+    note "the German layout: ^, ´ and \` with every capital and Space"
+    every_capital de dead_circumflex dead_acute dead_grave
+    note "the German layout: a second dead key gives both accents, and the letter after them goes in"
+    row de dead_acute dead_acute shift+k K
+    row de dead_circumflex dead_acute shift+e E
+    row de dead_grave dead_circumflex shift+a A
+    done_with_layout de
+}
 
-with_layout fr
-note "the French layout: ^ and ¨ with a sample of capitals"
-for letter in A E Y; do
-    row fr dead_circumflex "shift+${letter,,}" "$([[ $letter == Y ]] && echo Y || echo Q)"
-    row fr dead_diaeresis "shift+${letter,,}" Q
-done
-for letter in Z W H J K; do
-    row fr dead_circumflex "shift+${letter,,}" "$letter"
-    row fr dead_diaeresis "shift+${letter,,}" "$letter"
-done
-row fr dead_circumflex space Q
-done_with_layout fr
+french() {
+    local letter
+    with_layout fr
+    note "the French layout: ^ and ¨ with a sample of capitals"
+    for letter in A E Y; do
+        row fr dead_circumflex "shift+${letter,,}" "$([[ $letter == Y ]] && echo Y || echo Q)"
+        row fr dead_diaeresis "shift+${letter,,}" Q
+    done
+    for letter in Z W H J K; do
+        row fr dead_circumflex "shift+${letter,,}" "$letter"
+        row fr dead_diaeresis "shift+${letter,,}" "$letter"
+    done
+    row fr dead_circumflex space Q
+    done_with_layout fr
+}
 
-with_layout us intl
-note "the US-international layout: ´ \` ^ ¨ ~ with a sample of capitals"
-for dead in dead_acute dead_grave dead_circumflex dead_diaeresis dead_tilde; do
-    for letter in A O; do
-        row "us intl" "$dead" "shift+${letter,,}" Q
+us_international() {
+    local dead letter
+    with_layout us intl
+    note "the US-international layout: ´ \` ^ ¨ ~ with a sample of capitals"
+    for dead in dead_acute dead_grave dead_circumflex dead_diaeresis dead_tilde; do
+        for letter in A O; do
+            row "us intl" "$dead" "shift+${letter,,}" Q
+        done
+        for letter in C W Z V; do
+            row "us intl" "$dead" "shift+${letter,,}" "$letter"
+        done
     done
-    for letter in C W Z V; do
-        row "us intl" "$dead" "shift+${letter,,}" "$letter"
-    done
+    row "us intl" dead_tilde shift+n Q
+    row "us intl" dead_acute space Q
+    done_with_layout "us intl"
+}
+
+for layout in $LAYOUTS; do
+    case $layout in
+    de) german ;;
+    fr) french ;;
+    us-intl) us_international ;;
+    *) die "WP_DEAD_KEY_LAYOUTS names the layouts" "de, fr or us-intl" "$layout" ;;
+    esac
 done
-row "us intl" dead_tilde shift+n Q
-row "us intl" dead_acute space Q
-done_with_layout "us intl"
