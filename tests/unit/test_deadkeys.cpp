@@ -22,11 +22,10 @@ private slots:
         row("´ E: É", Qt::Key_Dead_Acute, Qt::Key_E, QStringLiteral("E"), QStringLiteral("É"));
         row("´ e: é", Qt::Key_Dead_Acute, Qt::Key_E, QStringLiteral("e"), QStringLiteral("é"));
         row("´ Y: Ý", Qt::Key_Dead_Acute, Qt::Key_Y, QStringLiteral("Y"), QStringLiteral("Ý"));
-        row("^ A: Â", Qt::Key_Dead_Circumflex, Qt::Key_A, QStringLiteral("A"),
-            QStringLiteral("Â"));
+        row("^ A: Â", Qt::Key_Dead_Circumflex, Qt::Key_A, QStringLiteral("A"), QStringLiteral("Â"));
         row("` u: ù", Qt::Key_Dead_Grave, Qt::Key_U, QStringLiteral("u"), QStringLiteral("ù"));
-        row("¨ Y: Ÿ (159 in the code page)", Qt::Key_Dead_Diaeresis, Qt::Key_Y,
-            QStringLiteral("Y"), QStringLiteral("Ÿ"));
+        row("¨ Y: Ÿ (159 in the code page)", Qt::Key_Dead_Diaeresis, Qt::Key_Y, QStringLiteral("Y"),
+            QStringLiteral("Ÿ"));
         row("~ N: Ñ", Qt::Key_Dead_Tilde, Qt::Key_N, QStringLiteral("N"), QStringLiteral("Ñ"));
         row("¸ c: ç", Qt::Key_Dead_Cedilla, Qt::Key_C, QStringLiteral("c"), QStringLiteral("ç"));
         row("ˇ S: Š (138 in the code page)", Qt::Key_Dead_Caron, Qt::Key_S, QStringLiteral("S"),

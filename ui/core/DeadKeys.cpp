@@ -69,8 +69,8 @@ QString Combine(int deadKey, int key, const QString& text) {
         return Accent(deadKey);
     const DeadKey* d = Find(deadKey);
     if (d && text.size() == 1 && text.front().isLetter()) {
-        const QString composed = (text + FromCodePoint(d->combining))
-                                     .normalized(QString::NormalizationForm_C);
+        const QString composed =
+            (text + FromCodePoint(d->combining)).normalized(QString::NormalizationForm_C);
         if (composed.size() == 1 &&
             CodePage::fromUnicode(composed.front().unicode()) != CodePage::Unmappable)
             return composed;

@@ -96,8 +96,8 @@ private:
         if (HasCommandModifier(key))
             return false;
         const QString text = key.text();
-        const bool character = !text.isEmpty() && text.front() >= QChar(u' ') &&
-                               text.front() != QChar(u'\x7f');
+        const bool character =
+            !text.isEmpty() && text.front() >= QChar(u' ') && text.front() != QChar(u'\x7f');
         if (!character && !DeadKeys::IsDeadKey(key.key()))
             return false;
         Commit(DeadKeys::Combine(dead, key.key(), text));
