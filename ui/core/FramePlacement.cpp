@@ -53,16 +53,14 @@ std::optional<QRect> FramePlacement::WindowMoved() {
     if (FPlacing || FPending || !FWindow.isVisible() || !NormalState(FWindow))
         return std::nullopt;
     FOuter = FWindow.geometry().marginsAdded(FFrame).translated(-ScreenOrigin());
-    // Moved onto another monitor, it may grow as large as that one.
-    ApplyLimits();
     return FOuter;
 }
 
 void FramePlacement::ApplyLimits() {
-    const QSize least = MinimumFrame().shrunkBy(FFrame).expandedTo(QSize(1, 1));
-    FWindow.setMinimumSize(least);
-    if (const QScreen* screen = FWindow.screen())
-        FWindow.setMaximumSize(screen->geometry().size().expandedTo(least));
+    // No upper limit: Windows bounds the tracking size by itself, and a
+    // maximum size in the hints of an X11 window makes some window managers
+    // (fluxbox) offer no maximize at all.
+    FWindow.setMinimumSize(MinimumFrame().shrunkBy(FFrame).expandedTo(QSize(1, 1)));
 }
 
 void FramePlacement::BeforeShow() {

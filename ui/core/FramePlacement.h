@@ -65,8 +65,8 @@ protected:
     QWidget& Window() const { return FWindow; }
 
 private:
-    // The sizes the user may give the window: at least the least frame, at
-    // most the screen that holds it, in client sizes inside the frame.
+    // The least size the user may give the window: the least frame, as a
+    // client size inside the frame.
     void ApplyLimits();
 
     QWidget& FWindow;
