@@ -58,7 +58,7 @@ std::optional<QRect> FramePlacement::WindowMoved() {
 
 void FramePlacement::ApplyLimits() {
     // No upper limit: Windows bounds the tracking size by itself, and a
-    // maximum size in the hints of an X11 window makes some window managers
+    // maximum size in a window's size hints makes some window managers
     // (fluxbox) offer no maximize at all.
     FWindow.setMinimumSize(MinimumFrame().shrunkBy(FFrame).expandedTo(QSize(1, 1)));
 }
