@@ -11,6 +11,7 @@
 
 #include <QMargins>
 #include <QRect>
+#include <QSize>
 
 #include <memory>
 #include <optional>
@@ -38,6 +39,9 @@ public:
 
     // The classic sizeable frame: 4 pixels round, and a 19-pixel title bar above.
     static constexpr QMargins ClassicFrame{4, 23, 4, 4};
+    // The least outer size of the classic sizeable frame: its title bar's
+    // buttons and the start of its caption, over the frame's edges.
+    static constexpr QSize ClassicMinimumFrame{112, 27};
 
 protected:
     // Asks the window system for the frame it will put round the window:
@@ -46,6 +50,8 @@ protected:
     // The frame the window system has already stated for the window, if it
     // has: a placement that asked early finds the answer here before showing.
     virtual std::optional<QMargins> StatedFrame() { return std::nullopt; }
+    // The least outer size the window system lets a sizeable window have.
+    virtual QSize MinimumFrame() const { return ClassicMinimumFrame; }
     // The window system's frame: the first answer after showing decides where
     // the client area goes; later changes (maximizing, say) are its own business.
     void FrameStated(const QMargins& frame);
@@ -53,6 +59,10 @@ protected:
     QWidget& Window() const { return FWindow; }
 
 private:
+    // The least size the user may give the window: the least frame, as a
+    // client size inside the frame.
+    void ApplyLimits();
+
     QWidget& FWindow;
     QRect FOuter;
     QMargins FFrame = ClassicFrame;

@@ -36,6 +36,11 @@ public:
     explicit WindowsPlacement(QWidget& window) : FramePlacement(window) {
         FrameStated(FrameOf(Handle(window)));
     }
+
+protected:
+    QSize MinimumFrame() const override {
+        return QSize(GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
+    }
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "ui/platform/Startup.h"
 
 #include "ui/platform/Shell.h"
+#include "ui/platform/x11/X11InputContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QtPlugin>
 
 #include <atomic>
 #include <cerrno>
@@ -28,6 +30,8 @@
 #include <vector>
 
 extern char** environ;
+
+Q_IMPORT_PLUGIN(X11InputContextPlugin)
 
 namespace {
 
@@ -104,6 +108,10 @@ void ScrubEnvironment() {
         ::unsetenv(name.c_str());
     // In a Wayland session the X display is XWayland's.
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Dead keys and the Compose key work the same whatever the desktop asks
+    // for: the program's own input method, whose characters go through the
+    // keyboard rules.
+    ::setenv("QT_IM_MODULE", X11InputContext::Name, 1);
 
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const bool hasRuntime = runtime && *runtime;
