@@ -13,7 +13,7 @@ CMAKE_GEN  ?= -G Ninja
 # SPDX-License-Identifier line (tools/add-spdx writes them for new files).
 CHECK_SPDX ?= yes
 # The Debian package's maintainer, "Name <address>"; empty: DEBFULLNAME and
-# DEBEMAIL, else the project's developers (see README, "Installing").
+# DEBEMAIL, else the project's developers (see doc/installing.md).
 MAINTAINER ?=
 
 .PHONY: all deps configure build program windows test format package run screenshots fuzz-build fuzz bench bench-phases bench-keys valgrind clean
