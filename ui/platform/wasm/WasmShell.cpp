@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser's shell. The page is the program's whole desktop: no taskbar,
+// no owner window, no system colours of its own and no session to end. The
+// window is shown as Qt shows it, in the frame Qt's browser platform draws
+// round it, whose margins are known as soon as the window exists.
+#include "ui/platform/Shell.h"
+
+#include <QWidget>
+#include <QWindow>
+
+#include <emscripten.h>
+
+namespace {
+
+class WasmPlacement : public FramePlacement {
+public:
+    using FramePlacement::FramePlacement;
+
+protected:
+    std::optional<QMargins> StatedFrame() override {
+        Window().winId();
+        if (const QWindow* window = Window().windowHandle())
+            return window->frameMargins();
+        return std::nullopt;
+    }
+};
+
+class WasmShell : public Shell {
+public:
+    using Shell::Shell;
+    std::unique_ptr<FramePlacement> MakePlacement(QWidget& window) override {
+        return std::make_unique<WasmPlacement>(window);
+    }
+
+    // The page learns where the window's client area stands on the screen,
+    // in the page's pixels, so that it can scroll a small screen to it.
+    void ShowMainWindow(QWidget& window, std::function<void()> show, const QString& title,
+                        const QIcon& icon) override {
+        Shell::ShowMainWindow(window, std::move(show), title, icon);
+        const QRect client = window.geometry();
+        EM_ASM(
+            {
+                window.dispatchEvent(new CustomEvent(
+                    "wertparameter-shown", {detail : {x : $0, y : $1, width : $2, height : $3}}));
+            },
+            client.x(), client.y(), client.width(), client.height());
+    }
+};
+
+} // namespace
+
+std::unique_ptr<Shell> Shell::Make(Requests requests) {
+    return std::make_unique<WasmShell>(std::move(requests));
+}
+
+// The page loads the program by this name; it gives the application's title.
+QString Shell::ExecutablePath() {
+    return QStringLiteral("/Wertparameter");
+}
