@@ -19,7 +19,9 @@ void FramePlacement::Place(const QRect& outer) {
     // The client rectangle comes from our own idea of the frame: Qt's may lag
     // behind the window manager's just after mapping.
     FPlacing = true;
-    FWindow.setGeometry(outer.left() + FFrame.left(), outer.top() + FFrame.top(),
+    const QPoint origin = ScreenOrigin();
+    FWindow.setGeometry(origin.x() + outer.left() + FFrame.left(),
+                        origin.y() + outer.top() + FFrame.top(),
                         std::max(0, outer.width() - FFrame.left() - FFrame.right()),
                         std::max(0, outer.height() - FFrame.top() - FFrame.bottom()));
     FPlacing = false;
@@ -30,7 +32,7 @@ std::optional<QRect> FramePlacement::WindowMoved() {
     // is not yet where the window will stand.
     if (FPlacing || FPending || !FWindow.isVisible() || !NormalState(FWindow))
         return std::nullopt;
-    FOuter = FWindow.geometry().marginsAdded(FFrame);
+    FOuter = FWindow.geometry().marginsAdded(FFrame).translated(-ScreenOrigin());
     return FOuter;
 }
 

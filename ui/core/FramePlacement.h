@@ -10,6 +10,7 @@
 #pragma once
 
 #include <QMargins>
+#include <QPoint>
 #include <QRect>
 
 #include <memory>
@@ -40,6 +41,10 @@ public:
     static constexpr QMargins ClassicFrame{4, 23, 4, 4};
 
 protected:
+    // Where the form's screen coordinates begin on the window system's: the
+    // origin for a desktop; in a browser, where the page's screen is one
+    // element of the page, that element's place.
+    virtual QPoint ScreenOrigin() const { return {}; }
     // Asks the window system for the frame it will put round the window:
     // true when its answer will come to FrameStated.
     virtual bool AskForFrame() { return false; }

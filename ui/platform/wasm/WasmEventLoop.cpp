@@ -2,9 +2,9 @@
 // The browser's loops. Qt's exec() starts the browser's main loop, which
 // throws to hand control back to the page and never returns (Qt 6.4.2's
 // QEventDispatcherWasm::handleApplicationExec); events then come from the
-// browser one by one. So the end of the loop is the program's own: once Qt is
-// told to quit, a call from the browser's loop, outside Qt's event handling,
-// ends the application, which may then take Qt down with it. A modal box is
+// browser one by one. So the end of the loop is the program's own: once the
+// application is told to terminate, a call from the browser's loop, outside
+// Qt's event handling, ends it, which may then take Qt down with it. A modal box is
 // opened (exec() would need the whole program built with Asyncify: half as
 // large again), and the window below it takes no input meanwhile, as with exec().
 #include "ui/platform/EventLoop.h"
@@ -13,6 +13,7 @@
 #include <QDialog>
 
 #include <emscripten.h>
+#include <emscripten/val.h>
 
 #include <utility>
 
@@ -29,13 +30,23 @@ void EndLoop(void*) {
 
 } // namespace
 
+void DispatchPageEvent(const char* name, const emscripten::val& detail) {
+    emscripten::val init = emscripten::val::object();
+    init.set("detail", detail);
+    emscripten::val::global("window").call<bool>(
+        "dispatchEvent", emscripten::val::global("CustomEvent").new_(emscripten::val(name), init));
+}
+
 void EventLoop::Run(std::function<void()> ended) {
     LoopEnded = std::move(ended);
     QApplication::exec();
 }
 
 void EventLoop::Quit() {
-    QApplication::quit();
+    // Not QApplication::quit(): the loop object of exec() lay on the stack
+    // that the browser's main loop threw away, and quitting it writes there
+    // (checked with Qt 6.4.2: QEventLoop::exit from QCoreApplication::event;
+    // the close routes of tests/e2e/web crash when it is called).
     if (Ending)
         return;
     Ending = true;
@@ -61,10 +72,7 @@ void EventLoop::Modal(std::unique_ptr<QDialog> box, std::function<void()> closed
 
 void EventLoop::Ended(int exitCode) {
     // The page listens for this event and shows that the program has ended.
-    EM_ASM(
-        {
-            window.dispatchEvent(
-                new CustomEvent("wertparameter-ended", {detail : {exitCode : $0}}));
-        },
-        exitCode);
+    emscripten::val detail = emscripten::val::object();
+    detail.set("exitCode", exitCode);
+    DispatchPageEvent("wertparameter-ended", detail);
 }

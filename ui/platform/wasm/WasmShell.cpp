@@ -5,10 +5,14 @@
 // round it, whose margins are known as soon as the window exists.
 #include "ui/platform/Shell.h"
 
+#include <QScreen>
 #include <QWidget>
 #include <QWindow>
 
-#include <emscripten.h>
+#include <emscripten/val.h>
+
+// In WasmEventLoop.cpp: tells the page something through an event on its window.
+void DispatchPageEvent(const char* name, const emscripten::val& detail);
 
 namespace {
 
@@ -17,6 +21,12 @@ public:
     using FramePlacement::FramePlacement;
 
 protected:
+    // Qt for WebAssembly's screen lies where its canvas lies on the page.
+    QPoint ScreenOrigin() const override {
+        const QScreen* screen = Window().screen();
+        return screen ? screen->geometry().topLeft() : QPoint();
+    }
+
     std::optional<QMargins> StatedFrame() override {
         Window().winId();
         if (const QWindow* window = Window().windowHandle())
@@ -37,13 +47,15 @@ public:
     void ShowMainWindow(QWidget& window, std::function<void()> show, const QString& title,
                         const QIcon& icon) override {
         Shell::ShowMainWindow(window, std::move(show), title, icon);
-        const QRect client = window.geometry();
-        EM_ASM(
-            {
-                window.dispatchEvent(new CustomEvent(
-                    "wertparameter-shown", {detail : {x : $0, y : $1, width : $2, height : $3}}));
-            },
-            client.x(), client.y(), client.width(), client.height());
+        const QScreen* screen = window.screen();
+        const QRect client =
+            window.geometry().translated(screen ? -screen->geometry().topLeft() : QPoint());
+        emscripten::val detail = emscripten::val::object();
+        detail.set("x", client.x());
+        detail.set("y", client.y());
+        detail.set("width", client.width());
+        detail.set("height", client.height());
+        DispatchPageEvent("wertparameter-shown", detail);
     }
 };
 
