@@ -200,6 +200,10 @@ CLOSE = [
     ("a click on Schließen", lambda p: p.click_control("BitBtn1")),
     ("Space on Schließen", lambda p: p.keys("Tab", "Space")),
     ("Enter on Schließen", lambda p: p.keys("Tab", "Enter")),
+    # The close button of the frame Qt draws round the window: at the title
+    # bar's right end, 8 pixels in from the client area's right edge and 13 above it.
+    ("the title bar's close button",
+     lambda p: p.click(p.client[0] + p.client[2] - 8, p.client[1] - 13)),
 ]
 
 
