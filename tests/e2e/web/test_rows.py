@@ -242,10 +242,11 @@ def _red(picture):
 # ------------------------------------------------------ the Linux window's looks
 
 # How much of a control's rectangle may differ from the Linux window's (a
-# channel off by more than 64): text drawn by another rasterizer moves an edge
-# pixel here and there; a control missing, moved or in another colour or font
-# differs in far more.
-LOOKS_LIMIT = 0.08
+# channel off by more than 64): text drawn without fontconfig's settings moves
+# an edge pixel here and there (1.3 % of the smallest heading at most, 0.2 %
+# of a button); a control missing, moved or in another colour or font differs
+# in far more.
+LOOKS_LIMIT = 0.03
 
 
 def test_the_window_looks_as_on_linux(program, linux_window):
