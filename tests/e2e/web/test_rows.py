@@ -280,3 +280,26 @@ def test_context_menu(program):
     # The program goes on taking input, the focus in the field.
     program.key("K")
     program.wait_field("letter-disabled")
+
+
+# ---------------------------------------------------- a browser that cannot run it
+
+# (row, what the browser lacks, made so before the page's own script runs).
+LACKING = [
+    ("no WebAssembly", "WebAssembly", "delete window.WebAssembly;"),
+    ("no WebGL", "WebGL", "HTMLCanvasElement.prototype.getContext = function () { return null; };"),
+]
+
+
+@pytest.mark.parametrize("missing,script", [r[1:] for r in LACKING], ids=[r[0] for r in LACKING])
+def test_a_browser_that_cannot_run_it(chromium, server, missing, script):
+    added = chromium.call("Page.addScriptToEvaluateOnNewDocument", source=script)
+    try:
+        page = browser.Page(chromium, server + "page/index.html")
+        page.open()
+        browser.wait_until("the page's message", lambda: page.state() == "nicht-unterstützt")
+        assert page.message().startswith(
+            f"Dieser Browser kann das Programm nicht ausführen: Ihm fehlt {missing}.")
+        assert page.evaluate("document.querySelectorAll('#screen canvas').length") == 0
+    finally:
+        chromium.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
