@@ -72,6 +72,8 @@ def chromium_command(profile):
         "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
         "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
         "--remote-debugging-port=0", "--window-size=1280,1024",
+        # A container's /dev/shm is often too small for chromium's shared memory.
+        "--disable-dev-shm-usage",
         # WebGL without a GPU: chromium's software renderer, which it no longer
         # falls back to by itself.
         "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
