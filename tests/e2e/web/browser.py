@@ -162,6 +162,7 @@ NAMED_KEYS = {
     "Right": ("ArrowRight", "ArrowRight", 39, ""),
     "Down": ("ArrowDown", "ArrowDown", 40, ""),
     "F5": ("F5", "F5", 116, ""),
+    "Insert": ("Insert", "Insert", 45, ""),
     # The German keyboard's dead circumflex: the next key makes the character.
     "Dead^": ("Dead", "Backquote", 220, ""),
 }

@@ -303,3 +303,83 @@ def test_a_browser_that_cannot_run_it(chromium, server, missing, script):
         assert page.evaluate("document.querySelectorAll('#screen canvas').length") == 0
     finally:
         chromium.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
+
+
+# ------------------------------------------------------------- pasted text
+
+# (row, the browser's clipboard, the text whose paste looks the same, or None).
+# Pasted text does not pass the key rule: the field takes it (its first
+# character) and stays enabled, and the cipher leaves it. Ctrl+V itself is the
+# key of code 22, which the rule rejects; in the browser it is what hands the
+# browser's clipboard to the program (a paste event), and Shift+Insert then
+# pastes it, as on the desktop.
+PASTE = [
+    ("Ä, which no key may type", "Ä", None),
+    ("a lower-case letter", "k", None),
+    ("10,000 characters: the first", "W" + "x" * 9999, "W"),
+    ("Ω漢😀: Ω, as alone", "Ω漢😀", "Ω"),
+]
+
+
+def _paste(program, text):
+    tools = program.tools
+    tools.call("Browser.grantPermissions", origin=program.address.split("/page/")[0],
+               permissions=["clipboardReadWrite", "clipboardSanitizedWrite"])
+    written = tools.call("Runtime.evaluate", awaitPromise=True, returnByValue=True,
+                         expression=f"navigator.clipboard.writeText({text!r}).then(() => 'ok', String)")
+    assert written["result"]["value"] == "ok"
+    control = {"key": "Control", "code": "ControlLeft", "windowsVirtualKeyCode": 17}
+    v = {"modifiers": browser.CTRL, "key": "v", "code": "KeyV", "windowsVirtualKeyCode": 86}
+    tools.call("Input.dispatchKeyEvent", type="rawKeyDown", modifiers=browser.CTRL, **control)
+    tools.call("Input.dispatchKeyEvent", type="rawKeyDown", commands=["paste"], **v)
+    tools.call("Input.dispatchKeyEvent", type="keyUp", **v)
+    tools.call("Input.dispatchKeyEvent", type="keyUp", modifiers=0, **control)
+    program.key("Shift+Insert")
+
+
+@pytest.fixture
+def focused_page(program):
+    # The clipboard is written only for a page that has the focus.
+    program.tools.call("Emulation.setFocusEmulationEnabled", enabled=True)
+    yield program
+    program.tools.call("Emulation.setFocusEmulationEnabled", enabled=False)
+
+
+@pytest.mark.parametrize("text,same_as", [r[1:] for r in PASTE], ids=[r[0] for r in PASTE])
+def test_paste(focused_page, text, same_as):
+    program = focused_page
+    program.click_control("Edit1")
+    _paste(program, text)
+    # Tab takes the focus (and the caret) out of the field once the keys are handled.
+    program.key("Tab")
+    program.wait_focus("Button1")
+    assert program.field() == "ink-enabled", "the paste left the field empty or locked"
+    pasted = _field_picture(program)
+    program.click_control("Button1")
+    program.key("Tab")
+    program.wait_focus("BitBtn1")
+    assert _field_picture(program) == pasted, "the cipher changed the pasted text"
+    if same_as:
+        program.key("Escape")
+        program.wait_field("empty")
+        program.click_control("Edit1")
+        _paste(program, same_as)
+        program.key("Tab")
+        program.wait_focus("Button1")
+        assert _field_picture(program) == pasted
+
+
+def test_ctrl_v_alone_pastes_nothing(focused_page):
+    program = focused_page
+    program.click_control("Edit1")
+    _paste(program, "K")
+    program.key("Tab")
+    program.wait_focus("Button1")
+    program.key("Escape")
+    program.wait_field("empty")
+    program.click_control("Edit1")
+    # Ctrl+V again, now with the program's clipboard filled: code 22, rejected.
+    program.key("Ctrl+v")
+    program.key("Tab")
+    program.wait_focus("Button1")
+    assert program.field() == "empty"
