@@ -18,7 +18,7 @@ CHECK_SPDX ?= yes
 # DEBEMAIL, else the project's developers (see README, "Installing").
 MAINTAINER ?=
 
-.PHONY: all deps configure build program windows web run-web test format package run fuzz-build fuzz bench bench-web bench-phases bench-keys valgrind clean
+.PHONY: all deps configure build program windows web run-web test format package run screenshots fuzz-build fuzz bench bench-web bench-phases bench-keys valgrind clean
 
 all: build
 
@@ -78,16 +78,26 @@ fuzz: fuzz-build
 
 # The Debian package, $(BUILD)/package/wertparameter_<version>_<arch>.deb (CPack).
 # "make test" makes it too, as the fixture of the package's end-to-end test.
-# Beside it the zip for Windows, $(WINDOWS_BUILD)/package/Wertparameter-<version>-windows.zip,
-# and the page's, $(WEB_BUILD)/package/Wertparameter-<version>-web.zip.
+# Beside it, in $(WINDOWS_BUILD)/package/, the Windows program as a zip
+# (Wertparameter-<version>-windows.zip) and an installer (Wertparameter-<version>.msi),
+# and their Corresponding Source (Wertparameter-<version>-Quelltext.tar.gz and
+# Qt-<Qt version>-Quelltext/): see packaging/windows. And the page's zip,
+# $(WEB_BUILD)/package/Wertparameter-<version>-web.zip.
 package: build windows web
 	cmake --build $(BUILD) --target package
-	cmake --build $(WINDOWS_BUILD) --target package
+	cmake --build $(WINDOWS_BUILD) --target package wp_msi wp_source
 	cmake --build $(WEB_BUILD) --target package
 
 # Starts the program; without a display, on a private X server: see tools/run.
 run: program
 	@tools/run $(BUILD)/Wertparameter $(BUILD)/screenshot.png
+
+# Pictures for a person to look at: the window at four densities, the locked
+# field and the icons, offscreen, in $(BUILD)/screenshots; and the README's
+# picture, doc/window-96dpi.png, of the program on a private X server.
+screenshots: build
+	QT_QPA_PLATFORM=offscreen QT_ENABLE_HIGHDPI_SCALING=0 $(BUILD)/tests/window/screenshots $(BUILD)/screenshots
+	env -u DISPLAY tools/run $(BUILD)/Wertparameter doc/window-96dpi.png
 
 # The in-process cost of a key press or a click on the real window, offscreen.
 bench-keys: build
@@ -117,7 +127,7 @@ bench-web: web
 # The same three programs timed phase by phase with perf's uprobes (as root),
 # no markers built in: process start, QApplication, the window, the font
 # database, the accessibility bridge, first paint, and the close; for the
-# real program also the loading of its module and its own steps.
+# real program also its own steps.
 # PHASE_RUNS sets the runs of each.
 PHASE_RUNS ?= 12
 bench-phases: build
@@ -125,7 +135,7 @@ bench-phases: build
 	cmake -S bench/desktop -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BENCH_BUILD)
 	bench/desktop/phases.sh $(PHASE_RUNS) $(BUILD)/Wertparameter $(BENCH_BUILD)/peer_window \
-		$(BENCH_BUILD)/reference_window $(BUILD)/app/wertparameter.so
+		$(BENCH_BUILD)/reference_window
 
 # valgrind's memcheck over a start, some typing and clicking (XTEST, at the
 # controls' places from the description), and the close of the real program on

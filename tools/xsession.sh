@@ -8,6 +8,8 @@
 XSESSION_WAIT=${XSESSION_WAIT:-20}
 XSESSION_WM=${XSESSION_WM:-openbox}
 XSESSION_PANEL=${XSESSION_PANEL:-}
+# The X screen, all monitors together: wider for the checks that lay monitors side by side.
+XSESSION_SCREEN=${XSESSION_SCREEN:-1280x1024x24}
 XSESSION_XVFB_PID=
 XSESSION_WM_PID=
 XSESSION_PANEL_PID=
@@ -167,7 +169,7 @@ xsession_start() {
     # readiness check below is such a client, and openbox, connecting right
     # after it, now and then found the server in the middle of that reset and
     # could not open the display.
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "$XSESSION_SCREEN" -dpi 96 -nolisten tcp -noreset \
         3>"$dir/display" >"$dir/xvfb.log" 2>&1 &
     XSESSION_XVFB_PID=$!
     if ! xsession_poll "$XSESSION_WAIT" _xsession_display_written "$dir/display"; then

@@ -25,6 +25,9 @@ if [[ $WP_SYSTEM == windows ]]; then
     WP_EXE_SUFFIX=.exe
     WP_LAUNCHER=(wine)
     WP_PROBE=${WP_PROBE:-$WP_BUILD_DIR/probe.exe}
+    # WP_PROGRAM may be a shortcut (.lnk), started as the Start menu starts it:
+    # through the shell, which starts the program in a process of its own.
+    [[ ${WP_PROGRAM:-} == *.lnk ]] && WP_LAUNCHER=(wine start /wait /unix)
 fi
 # The program under test: the built one, or another (the installed one) when given.
 WP_PROGRAM="${WP_PROGRAM:-$WP_BUILD_DIR/Wertparameter$WP_EXE_SUFFIX}"
@@ -315,7 +318,11 @@ wait_window() {
 }
 
 _find_window() {
-    WP_WIN=$(xdotool search --all --onlyvisible --pid "$WP_PID" --name "$1" 2>/dev/null | head -n 1)
+    # A program the shell started from a shortcut runs in a process not ours:
+    # its window is found by its title alone (the X server is the script's own).
+    local owner=(--pid "$WP_PID")
+    [[ $WP_RUNNING == *.lnk ]] && owner=()
+    WP_WIN=$(xdotool search --all --onlyvisible "${owner[@]}" --name "$1" 2>/dev/null | head -n 1)
     [[ -n $WP_WIN ]]
 }
 _framed() { [[ -n $(prop "$1" _NET_FRAME_EXTENTS) ]]; }
@@ -357,7 +364,11 @@ probe() {
 # windows_window TITLE: the probe's line for the program's top-level window
 # titled TITLE, as Windows sees it (owner, taskbar button, rectangles, styles).
 windows_window() {
-    probe windows "$(basename "$WP_RUNNING")" | awk -v t="title=$1" 'index($0, t) && substr($0, index($0, t)) == t'
+    local exe
+    exe=$(basename "$WP_RUNNING")
+    # (a shortcut named after the program it starts)
+    [[ $exe == *.lnk ]] && exe=${exe%.lnk}.exe
+    probe windows "$exe" | awk -v t="title=$1" 'index($0, t) && substr($0, index($0, t)) == t'
 }
 
 # field_of NAME: the value of NAME=... in a probe line on standard input.
@@ -395,6 +406,18 @@ icon_pixels() {
 picture_pixels() {
     convert "$1" -alpha on -depth 8 rgba:- | od -An -v -tu1 -w4 | awk '
         {print ($4 == 0) ? 0 : sprintf("%.0f", $4 * 16777216 + $1 * 65536 + $2 * 256 + $3)}'
+}
+
+# ico_pictures FILE.ico: the pictures of an icon file in their order, one
+# "WxH CHECKSUM" a line, the checksum that of its pixels as RGBA (icotool).
+ico_pictures() {
+    local dir png
+    dir=$(mktemp -d "$WP_TMP/ico.XXXXXX")
+    cp "$1" "$dir/icon.ico"
+    icotool -x -o "$dir" "$dir/icon.ico" 2>/dev/null
+    for png in $(cd "$dir" && ls icon_*.png | sort -t_ -k2 -n); do
+        echo "$(identify -format %wx%h "$dir/$png") $(convert "$dir/$png" -depth 8 rgba:- | md5sum | cut -c1-32)"
+    done
 }
 
 # check_icon WHAT WINDOW PICTURE: the window carries a 32x32 icon with

@@ -102,15 +102,25 @@ check_no_display "with DISPLAY=:4711, which no server serves" "$WP_TMP/unserved-
 # once its window shows. Each try ends with exit code 1 and one German line:
 # that no display could be opened, or, once the program had one, that the
 # connection broke. A crash inside Qt's set-up is a lost display too.
+# The doomed servers take display numbers far above those that the other
+# scripts' servers choose (the lowest free ones): killed, a number is free
+# again, and a server of a script running beside this one must not take it
+# before the program, started before the kill, has tried to connect.
 outcomes=()
 for ((try = 0; try < 100; try++)); do
     delay=$((try * 41 / 100))
-    Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp 3>"$WP_TMP/doomed.display" >/dev/null 2>&1 &
-    doomed=$!
-    WP_PIDS+=("$doomed")
-    wait_until "$WP_WAIT" test -s "$WP_TMP/doomed.display"
-    doomed_display=":$(tr -dc 0-9 <"$WP_TMP/doomed.display")"
     : >"$WP_TMP/doomed.display"
+    for ((attempt = 0; attempt < 20; attempt++)); do
+        Xvfb ":$((2000 + RANDOM % 6000))" -displayfd 3 -screen 0 640x480x24 -nolisten tcp \
+            3>"$WP_TMP/doomed.display" >/dev/null 2>&1 &
+        doomed=$!
+        WP_PIDS+=("$doomed")
+        _doomed_up() { [[ -s $WP_TMP/doomed.display ]] || ! xsession_alive "$doomed"; }
+        wait_until "$WP_WAIT" _doomed_up
+        [[ -s $WP_TMP/doomed.display ]] && break
+        { wait "$doomed"; } 2>/dev/null
+    done
+    doomed_display=":$(tr -dc 0-9 <"$WP_TMP/doomed.display")"
     wait_until "$WP_WAIT" env DISPLAY="$doomed_display" xdpyinfo >/dev/null 2>&1
     DISPLAY="$doomed_display" "$WP_PROGRAM" </dev/null >"$WP_TMP/doomed.log.out" 2>"$WP_TMP/doomed.log" &
     WP_PID=$!
@@ -300,5 +310,15 @@ done
 check_eq "without a session bus: no process it started outlives it" "" "${left[*]}"
 check_eq "without a session bus: nothing is written to its home or temporary folder" "" \
     "$(cd "$WP_TMP/nobus" && find home tmp -mindepth 1 | tr '\n' ' ')"
+
+# What the program holds TMPDIR at /dev/null for while Qt starts: plain Qt,
+# with no runtime folder named, still makes one in the temporary folder.
+mkdir -p "$WP_TMP/plain/tmp"
+start_env "$WP_TMP/plain.log" -u XDG_RUNTIME_DIR TMPDIR="$WP_TMP/plain/tmp" "$WP_E2E_BIN_DIR/PlainQt"
+_plain_shown() { ! program_running || [[ -n $(find_windows "^PlainQt") ]]; }
+wait_until "$WP_WAIT" _plain_shown
+stop_program
+check_eq "plain Qt 6.4 without a runtime folder still makes one in TMPDIR (the program holds TMPDIR while Qt starts)" \
+    "runtime-$(id -un)" "$(cd "$WP_TMP/plain/tmp" && find . -mindepth 1 -maxdepth 1 -printf '%f ' | sed 's/ $//')"
 xsession_stop
 export DISPLAY=$harness_display

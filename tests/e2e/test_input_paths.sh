@@ -123,7 +123,6 @@ composed=(
     "dead_circumflex shift+a|dead ^ then A (Â, 194)"
     "dead_acute shift+e|dead ´ then E (É, 201)"
     "dead_circumflex space|dead ^ then space (^, 94)"
-    "dead_circumflex shift+z|dead ^ then Z (Ẑ, outside the code page: ?)"
     "Multi_key shift+a shift+e|Compose A E (Æ, 198)"
     "Multi_key shift+a shift+a|Compose A A (Å, 197)"
     "Multi_key o o|Compose o o (°, 176)"

@@ -41,10 +41,17 @@ for row in "${taken[@]}"; do
     reset
 done
 # A locked empty field looks like an open one: the K after Backspace shows
-# which it is, since a locked field takes no key.
-type_into_field BackSpace K
-settle "$WP_WIN"
-check_field "Backspace in the empty field is taken: the field locks, still empty, and takes no K" empty
+# which it is, since a locked field takes no key. The Tab after it is the
+# barrier: keys are handled in order, so once it has put the focus on
+# "Cäsar-Chiffre" (from the window itself, where the lock left it), the K
+# has been handled too.
+type_into_field BackSpace K Tab
+if wait_until "$WP_WAIT" has_focus_mark "$WP_WIN" Button1; then
+    check_field "Backspace in the empty field is taken: the field locks, still empty, and takes no K" empty
+else
+    fail "Backspace in the empty field: the Tab after it reaches Cäsar-Chiffre" "its focus mark" \
+        "$(focus_mark "$WP_WIN" Button1) dark pixels"
+fi
 reset
 
 note "dropped: each key is followed by K, which must then stand alone in the field"

@@ -50,3 +50,15 @@ lose_display() {
 
 lose_display "with the window open" "$WP_PROGRAM" "$WP_TITLE"
 lose_display "with the error box open" "$WP_E2E_BIN_DIR/MissingDescription" "Anwendungsfehler"
+
+# The program's line comes from a handler that runs when the process exits:
+# Qt's xcb plugin ends it with exit(1). Plain Qt shows that it still does.
+xsession_start "$WP_TMP/doomed-plain" || die "plain Qt: a second X server starts" "Xvfb and openbox" "see above"
+start_executable "$WP_E2E_BIN_DIR/PlainQt"
+wait_window "^PlainQt"
+kill -KILL "$XSESSION_XVFB_PID"
+wait_exit "$END_WITHIN"
+check_eq "plain Qt 6.4, its X server gone, still ends with exit(1) (the program's line hangs on that)" \
+    "exit code 1" "exit code $WP_STATUS"
+xsession_stop
+export DISPLAY=$harness_display

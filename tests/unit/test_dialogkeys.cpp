@@ -41,6 +41,8 @@ QByteArray NameOf(Action a) {
         return "Character";
     case Action::ToControl:
         return "ToControl";
+    case Action::ContextMenu:
+        return "ContextMenu";
     }
     return "?";
 }
@@ -134,6 +136,17 @@ private slots:
             {Action::ToControl});
         row("Home on a button", Qt::Key_Home, None, none, Focus::Button, {Action::Nothing});
         row("F1 on the window", Qt::Key_F1, None, none, Focus::Window, {Action::Nothing});
+
+        // The context menu of what has the focus: Shift+F10 (the Menu key is
+        // the window system's own way there, and stays the field's key).
+        row("Menu in the field", Qt::Key_Menu, None, none, Focus::Edit, {Action::ToControl});
+        row("Shift+F10 in the field", Qt::Key_F10, Shift, none, Focus::Edit, {Action::ContextMenu});
+        row("Shift+F10 on a button", Qt::Key_F10, Shift, none, Focus::Button,
+            {Action::ContextMenu});
+        row("F10 alone in the field", Qt::Key_F10, None, none, Focus::Edit, {Action::ToControl});
+        row("Ctrl+Shift+F10 in the field", Qt::Key_F10, Shift | Ctrl, none, Focus::Edit,
+            {Action::ToControl});
+        row("Alt+F10 on a button", Qt::Key_F10, Alt, none, Focus::Button, {Action::Nothing});
     }
 
     void everyRuleDecidesAsTheKeyboardRulesSay() {

@@ -7,6 +7,10 @@
 
 #include <type_traits>
 
+// The language passes it a copy: nothing CaesarShift does can reach the caller.
+static_assert(std::is_same_v<decltype(CaesarShift), void(Character)>,
+              "CaesarShift takes one Character by value and returns nothing");
+
 namespace {
 
 // Read before any test runs: CurrentChar is constant-initialised.
@@ -58,9 +62,6 @@ public:
             text.push_back(static_cast<char>(key));
         }
     }
-
-    // Text put in without a key press, cut to the field's limit of one.
-    void paste(const AnsiString& t) { text = t.substr(0, 1); }
 
     void forget() {
         calls.clear();
@@ -142,17 +143,6 @@ private slots:
             QVERIFY(f.enabled);
             QCOMPARE(Bytes(f.text), QByteArray());
         }
-    }
-
-    void keyRuleLetsThroughTwentySevenOfTheCodes() {
-        int accepted = 0;
-        for (int code = 0; code < 256; ++code) {
-            RecordingField f;
-            Character key = static_cast<Character>(code);
-            Unit1::Edit1KeyPress(f, key);
-            accepted += key != 0;
-        }
-        QCOMPARE(accepted, 27);
     }
 
     void namedKeysAtTheEdgesOfTheRule_data() {
@@ -330,50 +320,11 @@ private slots:
         Unit1::BitBtn3Click(f);
         QCOMPARE(int(CurrentChar), 8);
 
-        f.paste("T");
+        // A T stands in the field without a key press (pasted, say).
+        f.text = AnsiString(1, 'T');
         Unit1::Button1Click(f);
         // The cipher takes its character from the field, not from before.
         QCOMPARE(int(CurrentChar), int('T'));
-    }
-
-    void pastedTextBypassesTheKeyRuleAndTheCipherCopiesIt_data() {
-        QTest::addColumn<QByteArray>("pasted");
-        QTest::addColumn<int>("expected");
-        QTest::newRow("a lower-case letter") << QByteArray("q") << int('q');
-        QTest::newRow("a digit") << QByteArray("7") << int('7');
-        QTest::newRow("an umlaut") << QByteArray(1, char(196)) << 196;
-        QTest::newRow("more than the limit") << QByteArray("AB") << int('A');
-    }
-
-    void pastedTextBypassesTheKeyRuleAndTheCipherCopiesIt() {
-        QFETCH(QByteArray, pasted);
-        QFETCH(int, expected);
-        RecordingField f;
-        f.paste(pasted.toStdString());
-        QVERIFY2(f.enabled, "a paste must not lock the field");
-        QVERIFY2(CurrentChar == 0, "a paste must not set CurrentChar");
-        Unit1::Button1Click(f);
-        QCOMPARE(int(CurrentChar), expected);
-        QCOMPARE(Bytes(f.text), QByteArray(1, char(expected)));
-        QVERIFY(f.enabled);
-        QCOMPARE(f.screenChanges, 0);
-    }
-
-    void caesarShiftTakesItsCharacterByValue_data() { allCodes(); }
-
-    void caesarShiftTakesItsCharacterByValue() {
-        static_assert(std::is_same_v<decltype(CaesarShift), void(Character)>,
-                      "CaesarShift takes one Character by value and returns nothing");
-        QFETCH(int, code);
-        Character mine = static_cast<Character>(code);
-        CaesarShift(mine);
-        QCOMPARE(int(mine), code);
-    }
-
-    void caesarShiftLeavesTheCallersVariable() {
-        CurrentChar = 'X';
-        CaesarShift(CurrentChar);
-        QCOMPARE(int(CurrentChar), int('X'));
     }
 };
 

@@ -16,17 +16,24 @@ class ApplicationTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() {
+    // Each case has an application of its own, with the real form created
+    // and shown, and takes it down again.
+    void init() {
         application = std::make_unique<TApplication>();
         Application->Initialize();
-    }
-
-    void anErrorInAHandlerIsShownAndTheLoopGoesOn() {
         Application->CreateForm(Form1);
         QVERIFY(Form1);
         QCOMPARE(Application->MainForm(), static_cast<TForm*>(Form1));
         Form1->Show();
         QVERIFY(QTest::qWaitForWindowActive(Form1->Widget()));
+    }
+    void cleanup() {
+        application.reset();
+        Form1 = nullptr;
+        QVERIFY(!Application);
+    }
+
+    void anErrorInAHandlerIsShownAndTheLoopGoesOn() {
         Form1->SetActiveControl(Form1->BitBtn3);
 
         int retryClicks = 0;
@@ -117,15 +124,10 @@ private slots:
         QVERIFY(Application->Terminated());
         // Nothing hides the window before the loop has stopped.
         QVERIFY(Form1->Widget()->isVisible());
-    }
-
-    void cleanupTestCase() {
         // Run returns at once once terminated, and takes the forms down.
         Application->Run();
         QCOMPARE(Application->ExitCode(), 0);
         QVERIFY(Application->Components().empty());
-        application.reset();
-        QVERIFY(!Application);
     }
 
 private:

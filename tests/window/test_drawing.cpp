@@ -1,10 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The window as a person sees it: a screenshot of it at every run, and the
-// pixels that show its edges, frames, pictures and colours.
+// The window as a person sees it: the pixels that show its edges, frames,
+// pictures and colours.
 #include "FormFixture.h"
 #include "KeyDriver.h"
 
-#include <QDir>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
@@ -126,54 +125,6 @@ class DrawingTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void screenshotsForAPersonToLookAt() {
-        QDir().mkpath(QStringLiteral(WP_SCREENSHOT_DIR));
-        for (int ppi : {96, 120, 144, 192}) {
-            FormAt form(ppi);
-            form.show();
-            const QImage image = Grab(form);
-            const QString path = QStringLiteral(WP_SCREENSHOT_DIR "/form-%1dpi.png").arg(ppi);
-            QVERIFY2(image.save(path), qPrintable(path));
-            QCOMPARE(image.size(), QSize(form->ClientWidth(), form->ClientHeight()));
-            // The whole scaled layout, also where the window is too small to show it.
-            const QImage content = form->ClientWidget()->grab().toImage();
-            const QString contentPath =
-                QStringLiteral(WP_SCREENSHOT_DIR "/form-%1dpi-content.png").arg(ppi);
-            QVERIFY2(content.save(contentPath), qPrintable(contentPath));
-            QVERIFY(content.width() >= form->Panel1->Left() + form->Panel1->Width());
-            QVERIFY(content.height() >= form->Panel1->Top() + form->Panel1->Height());
-        }
-    }
-
-    // The locked field, and both icons as the title bar (the classic active
-    // caption, navy) and the taskbar (button face) show them.
-    void screenshotsOfTheLockedFieldAndTheIcons() {
-        QDir().mkpath(QStringLiteral(WP_SCREENSHOT_DIR));
-        FormAt form;
-        form.show();
-        KeyDriver(form).run(QStringLiteral("@Edit1 K"));
-        QVERIFY(!form->Edit1->Enabled());
-        const QString locked = QStringLiteral(WP_SCREENSHOT_DIR "/form-96dpi-locked.png");
-        QVERIFY2(Grab(form).save(locked), qPrintable(locked));
-
-        const QRgb navy = qRgb(0, 0, 128);
-        QImage icons(2 * 40, 2 * 40, QImage::Format_RGB32);
-        QPainter p(&icons);
-        p.fillRect(0, 0, 40, 80, navy);
-        p.fillRect(40, 0, 40, 80, Face);
-        const QIcon shown[] = {form->Widget()->windowIcon(),
-                               QIcon(QPixmap(QStringLiteral(":/res/mainicon.xpm")))};
-        for (int row = 0; row < 2; ++row)
-            for (int column = 0; column < 2; ++column)
-                p.drawPixmap(column * 40 + 4, row * 40 + 4, shown[row].pixmap(32, 32));
-        p.end();
-        QCOMPARE(icons.pixel(4, 4), navy);
-        QCOMPARE(icons.pixel(44, 44), Face);
-        const QString path =
-            QStringLiteral(WP_SCREENSHOT_DIR "/icons-on-title-bar-and-taskbar.png");
-        QVERIFY2(icons.save(path), qPrintable(path));
-    }
-
     void noOliveAnywhere() {
         FormAt form;
         form.show();

@@ -4,6 +4,8 @@
 // they must leave behind.
 #include "KeyDriver.h"
 
+#include <optional>
+
 class KeyboardTest : public QObject {
     Q_OBJECT
 
@@ -169,6 +171,10 @@ private slots:
             "", false);
         ROW("the cipher copies a pasted character", "@Edit1 paste:q @Button1", "Button1", "q", true,
             'q', "Button1", false);
+        ROW("the cipher copies a pasted digit", "@Edit1 paste:7 @Button1", "Button1", "7", true,
+            '7', "Button1", false);
+        ROW("the cipher copies a pasted umlaut as its code", "@Edit1 paste:Ä @Button1", "Button1",
+            "Ä", true, 196, "Button1", false);
         ROW("a key with two characters locks on the first, the second is refused", "@Edit1 text:KQ",
             "-", "K", false, 'K', "", false);
         ROW("a key with two characters, the first rejected, gives the second", "@Edit1 text:kQ",
@@ -233,6 +239,72 @@ private slots:
     }
     void focus() {
         check();
+    }
+
+    // Shift+F10, the keyboard's way to a context menu beside the Menu key:
+    // the field's own menu; none on a button or on the window itself. A menu
+    // opens inside the key stroke (its own event loop), so a poll that runs
+    // only in that loop sees it and closes it; no menu, no poll.
+    void contextMenuByKeyboard_data() {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<QStringList>("menu"); // its entries; none: no menu
+        const QStringList field{QStringLiteral("&Rückgängig"),
+                                QString(),
+                                QStringLiteral("&Ausschneiden"),
+                                QStringLiteral("&Kopieren"),
+                                QStringLiteral("&Einfügen"),
+                                QStringLiteral("&Löschen"),
+                                QString(),
+                                QStringLiteral("Alles &markieren")};
+        QTest::newRow("Shift+F10 in the field")
+            << "@Edit1" << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier) << field;
+        QTest::newRow("F10 in the field")
+            << "@Edit1" << int(Qt::Key_F10) << Qt::KeyboardModifiers() << QStringList();
+        QTest::newRow("Shift+F10 on a button")
+            << "" << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier) << QStringList();
+        QTest::newRow("Shift+F10 on another button")
+            << "Tab" << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+            << QStringList();
+        QTest::newRow("Shift+F10 on the window itself")
+            << "@Edit1 K" << int(Qt::Key_F10) << Qt::KeyboardModifiers(Qt::ShiftModifier)
+            << QStringList();
+    }
+    void contextMenuByKeyboard() {
+        QFETCH(QString, sequence);
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(QStringList, menu);
+
+        FormAt form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowActive(form->Widget()));
+        KeyDriver driver(form);
+        driver.run(sequence);
+        const QString focusBefore = driver.focus();
+        std::optional<QStringList> shown;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&shown, &poll] {
+            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                QStringList entries;
+                for (const QAction* a : popup->actions())
+                    entries.append(a->text());
+                shown = entries;
+                poll.stop();
+                popup->close();
+            }
+        });
+        poll.start();
+        driver.key(Qt::Key(key), modifiers);
+        poll.stop();
+        QCOMPARE(shown.value_or(QStringList()), menu);
+        QCOMPARE(shown.has_value(), !menu.isEmpty());
+        QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);
+        form->Widget()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form->Widget()));
+        QCOMPARE(driver.focus(), focusBefore);
     }
 };
 

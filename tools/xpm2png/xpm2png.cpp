@@ -8,7 +8,14 @@
 // 16-colour drawing stays crisp and keeps its colours, or reduced by averaging
 // the pixels each new pixel covers, which keeps thin lines visible.
 //
-//   xpm2png INPUT.xpm OUTPUT.png|OUTPUT.ico WIDTHxHEIGHT [EDGE]
+// An icon file holds one picture for each edge given, in that order (the
+// picture itself without one): the picture's own size as it is, every other
+// by nearest neighbour both ways, since an average would leave the sixteen
+// colours. Explorer and the taskbar pick the size they draw at; whoever loads
+// the icon without a size gets the first.
+//
+//   xpm2png INPUT.xpm OUTPUT.png WIDTHxHEIGHT [EDGE]
+//   xpm2png INPUT.xpm OUTPUT.ico WIDTHxHEIGHT [EDGE...]
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -20,6 +27,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -45,8 +53,9 @@ int Under(int i, int n, int size) {
     return ((2 * i + 1) * size + 2 * n - 1) / (2 * n) - 1;
 }
 
-// Every target pixel is the source pixel under its centre.
-QImage Enlarged(const QImage& source, int edge) {
+// Every target pixel is the source pixel under its centre (nearest
+// neighbour), for a larger picture or a smaller one.
+QImage NearestNeighbour(const QImage& source, int edge) {
     QImage target(edge, edge, QImage::Format_ARGB32);
     for (int y = 0; y < edge; ++y) {
         const int sy = Under(y, edge, source.height());
@@ -110,9 +119,10 @@ void Put32(QByteArray& out, std::uint32_t v) {
 }
 
 // One picture of 4 bits a pixel, each pixel a number of the classic palette,
-// with an AND mask for the transparent ones; empty when a colour is not one
-// of the sixteen.
-QByteArray IconFile(const QImage& picture, QString* error) {
+// with an AND mask for the transparent ones, as an icon file stores it (its
+// header gives twice the height, for the mask); empty when a colour is not
+// one of the sixteen.
+QByteArray IconImage(const QImage& picture, QString* error) {
     const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
     const int w = image.width();
     const int h = image.height();
@@ -145,21 +155,7 @@ QByteArray IconFile(const QImage& picture, QString* error) {
             byte = char(byte | (x % 2 ? index : index << 4));
         }
     }
-    const std::uint32_t imageSize = 40 + 16 * 4 + std::uint32_t(pixels.size() + mask.size());
     QByteArray out;
-    // The directory: one icon of one picture.
-    Put16(out, 0);
-    Put16(out, 1);
-    Put16(out, 1);
-    out.append(char(w >= 256 ? 0 : w));
-    out.append(char(h >= 256 ? 0 : h));
-    out.append(char(16));
-    out.append(char(0));
-    Put16(out, 1);
-    Put16(out, 4);
-    Put32(out, imageSize);
-    Put32(out, 22);
-    // The picture: its header (twice the height, for the mask), palette, pixels, mask.
     Put32(out, 40);
     Put32(out, std::uint32_t(w));
     Put32(out, std::uint32_t(2 * h));
@@ -182,12 +178,52 @@ QByteArray IconFile(const QImage& picture, QString* error) {
     return out;
 }
 
+// The icon file: its directory, one entry for each picture, then the pictures.
+QByteArray IconFile(const std::vector<QImage>& pictures, QString* error) {
+    std::vector<QByteArray> images;
+    for (const QImage& picture : pictures) {
+        images.push_back(IconImage(picture, error));
+        if (images.back().isEmpty())
+            return {};
+    }
+    QByteArray out;
+    Put16(out, 0);
+    Put16(out, 1);
+    Put16(out, unsigned(images.size()));
+    std::uint32_t offset = 6 + 16 * std::uint32_t(images.size());
+    for (std::size_t i = 0; i < images.size(); ++i) {
+        const int w = pictures[i].width();
+        const int h = pictures[i].height();
+        // 256 is written as 0.
+        out.append(char(w >= 256 ? 0 : w));
+        out.append(char(h >= 256 ? 0 : h));
+        out.append(char(16));
+        out.append(char(0));
+        Put16(out, 1);
+        Put16(out, 4);
+        Put32(out, std::uint32_t(images[i].size()));
+        Put32(out, offset);
+        offset += std::uint32_t(images[i].size());
+    }
+    for (const QByteArray& image : images)
+        out.append(image);
+    return out;
+}
+
+// The edge length of argument i, or 0 when it is none.
+int Edge(const char* text) {
+    bool ok = false;
+    const int edge = QString::fromLocal8Bit(text).toInt(&ok);
+    return ok && edge > 0 && edge <= 1024 ? edge : 0;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc != 4 && argc != 5)
-        return Fail(
-            QStringLiteral("usage: xpm2png INPUT.xpm OUTPUT.png|OUTPUT.ico WIDTHxHEIGHT [EDGE]"));
+    const bool icon = argc >= 4 && QByteArray(argv[2]).endsWith(".ico");
+    if (argc < 4 || (argc > 5 && !icon))
+        return Fail(QStringLiteral("usage: xpm2png INPUT.xpm OUTPUT.png WIDTHxHEIGHT [EDGE]\n"
+                                   "       xpm2png INPUT.xpm OUTPUT.ico WIDTHxHEIGHT [EDGE...]"));
     const QString input = QString::fromLocal8Bit(argv[1]);
     const QString output = QString::fromLocal8Bit(argv[2]);
     const QSize expected = ParseSize(QString::fromLocal8Bit(argv[3]));
@@ -205,32 +241,43 @@ int main(int argc, char* argv[]) {
                         .arg(picture.height())
                         .arg(expected.width())
                         .arg(expected.height()));
+    for (int i = 4; i < argc; ++i) {
+        if (!Edge(argv[i]) || picture.width() != picture.height())
+            return Fail(QStringLiteral("\"%1\" is no edge length for a square picture")
+                            .arg(QString::fromLocal8Bit(argv[i])));
+    }
+
+    if (icon) {
+        std::vector<QImage> pictures;
+        if (argc == 4)
+            pictures.push_back(picture);
+        for (int i = 4; i < argc; ++i) {
+            const int edge = Edge(argv[i]);
+            pictures.push_back(
+                edge == picture.width()
+                    ? picture
+                    : NearestNeighbour(picture.convertToFormat(QImage::Format_ARGB32), edge));
+        }
+        QString error;
+        const QByteArray file = IconFile(pictures, &error);
+        if (file.isEmpty())
+            return Fail(QStringLiteral("%1: %2").arg(input, error));
+        QFile out(output);
+        if (!out.open(QIODevice::WriteOnly) || out.write(file) != file.size())
+            return Fail(QStringLiteral("%1 cannot be written").arg(output));
+        return 0;
+    }
 
     if (argc == 5) {
-        bool ok = false;
-        const int edge = QString::fromLocal8Bit(argv[4]).toInt(&ok);
-        if (!ok || edge <= 0 || edge > 1024 || picture.width() != picture.height())
-            return Fail(QStringLiteral("\"%1\" is no edge length for a square picture")
-                            .arg(QString::fromLocal8Bit(argv[4])));
+        const int edge = Edge(argv[4]);
         const bool opaque = !picture.hasAlphaChannel();
         picture = picture.convertToFormat(QImage::Format_ARGB32);
         if (edge > picture.width())
-            picture = Enlarged(picture, edge);
+            picture = NearestNeighbour(picture, edge);
         else if (edge < picture.width())
             picture = Reduced(picture, edge);
         if (opaque)
             picture = picture.convertToFormat(QImage::Format_RGB32);
-    }
-
-    if (output.endsWith(QLatin1String(".ico"))) {
-        QString error;
-        const QByteArray icon = IconFile(picture, &error);
-        if (icon.isEmpty())
-            return Fail(QStringLiteral("%1: %2").arg(input, error));
-        QFile file(output);
-        if (!file.open(QIODevice::WriteOnly) || file.write(icon) != icon.size())
-            return Fail(QStringLiteral("%1 cannot be written").arg(output));
-        return 0;
     }
 
     // A true-colour PNG, with an alpha channel only when the picture has

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/core/FramePlacement.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -12,14 +14,22 @@ bool NormalState(const QWidget& window) {
              (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
+// A form's place is in screen pixels counted from the main monitor's top-left
+// corner, as the program's own system counts them; Qt counts from the corner
+// of the whole desktop, which may lie on another monitor.
+QPoint ScreenOrigin() {
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    return primary ? primary->geometry().topLeft() : QPoint();
+}
+
 } // namespace
 
 void FramePlacement::Place(const QRect& outer) {
     FOuter = outer;
     // The client rectangle comes from our own idea of the frame: Qt's may lag
     // behind the window manager's just after mapping.
-    FPlacing = true;
     const QPoint origin = ScreenOrigin();
+    FPlacing = true;
     FWindow.setGeometry(origin.x() + outer.left() + FFrame.left(),
                         origin.y() + outer.top() + FFrame.top(),
                         std::max(0, outer.width() - FFrame.left() - FFrame.right()),
@@ -36,9 +46,17 @@ std::optional<QRect> FramePlacement::WindowMoved() {
     return FOuter;
 }
 
+void FramePlacement::ApplyLimits() {
+    // No upper limit: Windows bounds the tracking size by itself, and a
+    // maximum size in a window's size hints makes some window managers
+    // (fluxbox) offer no maximize at all.
+    FWindow.setMinimumSize(MinimumFrame().shrunkBy(FFrame).expandedTo(QSize(1, 1)));
+}
+
 void FramePlacement::BeforeShow() {
     if (FWindow.isVisible())
         return;
+    ApplyLimits();
     if (FShown) {
         // Shown again after it was withdrawn, the window stands wherever the
         // window manager left it on letting it go: it goes back where it was,
@@ -69,6 +87,7 @@ void FramePlacement::FrameStated(const QMargins& frame) {
     if (frame == FFrame)
         return;
     FFrame = frame;
+    ApplyLimits();
     if (first && NormalState(FWindow))
         Place(FOuter);
 }

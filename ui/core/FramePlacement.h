@@ -10,8 +10,8 @@
 #pragma once
 
 #include <QMargins>
-#include <QPoint>
 #include <QRect>
+#include <QSize>
 
 #include <memory>
 #include <optional>
@@ -39,18 +39,19 @@ public:
 
     // The classic sizeable frame: 4 pixels round, and a 19-pixel title bar above.
     static constexpr QMargins ClassicFrame{4, 23, 4, 4};
+    // The least outer size of the classic sizeable frame: its title bar's
+    // buttons and the start of its caption, over the frame's edges.
+    static constexpr QSize ClassicMinimumFrame{112, 27};
 
 protected:
-    // Where the form's screen coordinates begin on the window system's: the
-    // origin for a desktop; in a browser, where the page's screen is one
-    // element of the page, that element's place.
-    virtual QPoint ScreenOrigin() const { return {}; }
     // Asks the window system for the frame it will put round the window:
     // true when its answer will come to FrameStated.
     virtual bool AskForFrame() { return false; }
     // The frame the window system has already stated for the window, if it
     // has: a placement that asked early finds the answer here before showing.
     virtual std::optional<QMargins> StatedFrame() { return std::nullopt; }
+    // The least outer size the window system lets a sizeable window have.
+    virtual QSize MinimumFrame() const { return ClassicMinimumFrame; }
     // The window system's frame: the first answer after showing decides where
     // the client area goes; later changes (maximizing, say) are its own business.
     void FrameStated(const QMargins& frame);
@@ -58,6 +59,10 @@ protected:
     QWidget& Window() const { return FWindow; }
 
 private:
+    // The least size the user may give the window: the least frame, as a
+    // client size inside the frame.
+    void ApplyLimits();
+
     QWidget& FWindow;
     QRect FOuter;
     QMargins FFrame = ClassicFrame;

@@ -57,6 +57,13 @@ Decision Decide(int key, Qt::KeyboardModifiers modifiers, std::optional<Characte
             return Do(Action::Character, ctrl ? LineFeed : CarriageReturn);
         return Do(Action::Nothing);
 
+    // The keyboard's other way to the context menu of what has the focus,
+    // beside the Menu key, which the window system already makes one of.
+    case Qt::Key_F10:
+        if (shift && !ctrl && !alt)
+            return Do(Action::ContextMenu);
+        break;
+
     case Qt::Key_Space:
         if (focus == TKeyRole::Button && !ctrl && !alt)
             return Do(Action::ToControl);

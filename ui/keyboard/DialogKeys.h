@@ -30,6 +30,7 @@ enum class Action {
     Accelerator,  // the button whose accelerator is the character, if any
     Character,    // the character goes to the focused control's key press
     ToControl,    // the focused control handles the key itself (Space, editing keys)
+    ContextMenu,  // Shift+F10: the focused control's own menu, if it has one, as the Menu key
 };
 
 struct Decision {

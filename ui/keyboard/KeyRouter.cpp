@@ -5,6 +5,7 @@
 #include "ui/keyboard/DialogKeys.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -77,6 +78,19 @@ TControl* AcceleratorTarget(const TForm& form, Character character) {
         const QChar accelerator = c.Accelerator();
         return !accelerator.isNull() && c.Showing() && accelerator.toUpper() == wanted;
     });
+}
+
+// Asks a widget for its menu as the keyboard asks: at its text cursor, or in
+// its middle. A widget without a menu of its own ignores the request, and so
+// does every widget of a form above it. A menu already open (the window
+// system's own answer to the same keys) is left alone.
+void ShowContextMenu(QWidget& widget) {
+    if (QApplication::activePopupWidget())
+        return;
+    const QRect cursor = widget.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    const QPoint at = cursor.isValid() ? cursor.center() : widget.rect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, widget.mapToGlobal(at));
+    QCoreApplication::sendEvent(&widget, &request);
 }
 
 } // namespace
@@ -154,6 +168,10 @@ bool KeyRouter::Apply(TForm& form, const DialogKeys::Decision& decision,
                     focused->KeyPress(static_cast<Character>(characters[i]));
             }
         }
+        break;
+    case Action::ContextMenu:
+        if (focused)
+            ShowContextMenu(*focused->Widget());
         break;
     case Action::ToControl:
         return false;

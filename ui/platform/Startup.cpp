@@ -6,7 +6,4 @@
 void Startup::SetOwnSettings() {
     // The layout is worked out in screen pixels; Qt must not scale it again.
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    // Dead keys and the Compose key work the same whatever the desktop asks
-    // for: Qt's own composing, whose characters go through the keyboard rules.
-    qputenv("QT_IM_MODULE", "compose");
 }

@@ -17,6 +17,13 @@
 //                                holds them now, one "command= state= text=" line each
 //                                (read inside the program by menureader.dll)
 //   probe iconpixels FILE        MAINICON's pixels, as Windows loads them
+//   probe taskbarbutton EXE TITLE  where wine's own taskbar shows the window's button
+//   probe trayidle               returns once wine's taskbar has handled what it was
+//                                sent so far (it is back in its message loop)
+//   probe dpiawareness EXE TITLE   the DPI awareness the window runs with: "awareness=N
+//                                (0 unaware, 1 system, 2 per monitor) v2=yes|no"
+//   probe shortcut FILE.lnk      what a shortcut starts: "target= arguments= workdir=
+//                                icon= description=", one a line, as the shell reads it
 //   probe load FILE              loads the library FILE into the probe: "loaded" or "not loaded"
 //   probe hasfont NAME           "yes" when Windows has a font of that family, else "no"
 //   probe textink NAME HEIGHT STYLE TEXT
@@ -29,6 +36,10 @@
 // EXE is an executable's file name (any case), TITLE a window title; the probe
 // prints UTF-8 and ends with exit code 0, or 2 when it cannot do what it was asked.
 #include <windows.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
 
 #include <cctype>
 #include <cstdio>
@@ -167,14 +178,40 @@ void Describe(HWND window) {
     const bool bigIcon = icon != 0;
     std::printf("window=%p owner=%p visible=%d taskbar=%d iconic=%d zoomed=%d "
                 "rect=%ld,%ld,%ld,%ld client=%ld,%ld,%ld,%ld style=0x%08lx exstyle=0x%08lx "
-                "sysmenu=%s icon=%d title=%s\n",
+                "sysmenu=%s icon=%d foreground=%d title=%s\n",
                 static_cast<void*>(window), static_cast<void*>(owner),
                 IsWindowVisible(window) ? 1 : 0, HasTaskbarButton(window) ? 1 : 0,
                 IsIconic(window) ? 1 : 0, IsZoomed(window) ? 1 : 0, r.left, r.top, r.right - r.left,
                 r.bottom - r.top, origin.x, origin.y, c.right - c.left, c.bottom - c.top,
                 static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_STYLE)),
                 static_cast<unsigned long>(GetWindowLongPtrW(window, GWL_EXSTYLE)),
-                SystemMenu(window).c_str(), bigIcon ? 1 : 0, Utf8(Title(window)).c_str());
+                SystemMenu(window).c_str(), bigIcon ? 1 : 0,
+                window == GetForegroundWindow() ? 1 : 0, Utf8(Title(window)).c_str());
+}
+
+// The button of wine's own taskbar (explorer's, on a desktop of its own with
+// the shell) that stands for the window: a child of Shell_TrayWnd whose
+// control id is the window's handle. Its rectangle on the desktop, or 2.
+int TaskbarButton(const wchar_t* exe, const wchar_t* title) {
+    HWND window = FindTitled(exe, title);
+    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+    if (!window || !tray)
+        return 2;
+    for (HWND button = GetWindow(tray, GW_CHILD); button; button = GetWindow(button, GW_HWNDNEXT)) {
+        if (HWND(GetWindowLongPtrW(button, GWLP_ID)) != window || !IsWindowVisible(button))
+            continue;
+        RECT r{};
+        GetWindowRect(button, &r);
+        std::printf("button=%ld,%ld,%ld,%ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+        return 0;
+    }
+    return 2;
+}
+
+int TrayIdle() {
+    HWND tray = FindWindowW(L"Shell_TrayWnd", nullptr);
+    DWORD_PTR result = 0;
+    return tray && SendMessageTimeoutW(tray, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &result) ? 0 : 2;
 }
 
 int Windows(const wchar_t* exe) {
@@ -522,6 +559,57 @@ int TextInk(const wchar_t* name, int height, const std::wstring& style, const wc
     return 0;
 }
 
+// The DPI awareness Windows gives the window (its thread's, as the process set it).
+int DpiAwareness(const wchar_t* exe, const wchar_t* title) {
+    HWND window = FindTitled(exe, title);
+    if (!window)
+        return 2;
+    const DPI_AWARENESS_CONTEXT context = GetWindowDpiAwarenessContext(window);
+    std::printf("awareness=%d v2=%s\n", int(GetAwarenessFromDpiAwarenessContext(context)),
+                AreDpiAwarenessContextsEqual(context, DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2)
+                    ? "yes"
+                    : "no");
+    return 0;
+}
+
+// What the shell reads from a shortcut file: the program it starts, in which
+// folder, with which icon.
+int Shortcut(const wchar_t* file) {
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)))
+        return 2;
+    IShellLinkW* link = nullptr;
+    IPersistFile* persist = nullptr;
+    int status = 2;
+    if (SUCCEEDED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                   reinterpret_cast<void**>(&link))) &&
+        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persist))) &&
+        SUCCEEDED(persist->Load(file, STGM_READ))) {
+        wchar_t text[MAX_PATH * 2] = {};
+        int index = 0;
+        link->GetPath(text, MAX_PATH * 2, nullptr, SLGP_RAWPATH);
+        std::printf("target=%s\n", Utf8(text).c_str());
+        text[0] = 0;
+        link->GetArguments(text, MAX_PATH * 2);
+        std::printf("arguments=%s\n", Utf8(text).c_str());
+        text[0] = 0;
+        link->GetWorkingDirectory(text, MAX_PATH * 2);
+        std::printf("workdir=%s\n", Utf8(text).c_str());
+        text[0] = 0;
+        link->GetIconLocation(text, MAX_PATH * 2, &index);
+        std::printf("icon=%s,%d\n", Utf8(text).c_str(), index);
+        text[0] = 0;
+        link->GetDescription(text, MAX_PATH * 2);
+        std::printf("description=%s\n", Utf8(text).c_str());
+        status = 0;
+    }
+    if (persist)
+        persist->Release();
+    if (link)
+        link->Release();
+    CoUninitialize();
+    return status;
+}
+
 } // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -536,6 +624,14 @@ int wmain(int argc, wchar_t** argv) {
         return Resources(argv[2]);
     if (command == L"iconpixels" && argc == 3)
         return IconPixels(argv[2]);
+    if (command == L"dpiawareness" && argc == 4)
+        return DpiAwareness(argv[2], argv[3]);
+    if (command == L"trayidle" && argc == 2)
+        return TrayIdle();
+    if (command == L"taskbarbutton" && argc == 4)
+        return TaskbarButton(argv[2], argv[3]);
+    if (command == L"shortcut" && argc == 3)
+        return Shortcut(argv[2]);
     if (command == L"sysmenu" && argc == 4)
         return ShowSystemMenu(argv[2], argv[3]);
     if (command == L"menuitems" && argc == 4)
@@ -555,11 +651,12 @@ int wmain(int argc, wchar_t** argv) {
                     unsigned(GetBValue(c)));
         return 0;
     }
-    std::fprintf(
-        stderr,
-        "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
-        " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
-        "TITLE | menuitems EXE TITLE | iconpixels FILE | load FILE | hasfont NAME | textink "
-        "NAME HEIGHT STYLE TEXT\n");
+    std::fprintf(stderr, "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
+                         " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
+                         "TITLE | menuitems EXE TITLE | iconpixels FILE | taskbarbutton EXE TITLE "
+                         "| shortcut FILE.lnk | "
+                         "load FILE | hasfont "
+                         "NAME | textink "
+                         "NAME HEIGHT STYLE TEXT\n");
     return 2;
 }

@@ -257,9 +257,10 @@ stop_program
 note "the executable"
 resources=$(probe resources "$WP_PROGRAM")
 check_eq "MAINICON is an icon resource" icon-group=MAINICON "$(grep '^icon-group=' <<<"$resources")"
-check_eq "MAINICON is one 32x32 picture in 16 colours" "mainicon=32x32 colours=16 bits=4" \
+check_eq "MAINICON: first its 32x32 picture, then 16, 48 and 256, all in 16 colours" \
+    "mainicon=32x32 colours=16 bits=4 mainicon=16x16 colours=16 bits=4 mainicon=48x48 colours=16 bits=4 mainicon=256x256 colours=16 bits=4" \
     "$(grep '^mainicon=' <<<"$resources" | tr '\n' ' ' | sed 's/ $//')"
-check_eq "MAINICON has the pixels of res/mainicon.xpm" "0 differing pixels" \
+check_eq "MAINICON loaded at 32x32 has the pixels of res/mainicon.xpm" "0 differing pixels" \
     "$(paste -d ' ' <(probe iconpixels "$WP_PROGRAM") <(picture_pixels "$WP_SOURCE_DIR/res/mainicon.xpm") |
         awk 'NF != 2 || $1 != $2 {n++} END {print n + 0}') differing pixels"
 check_eq "the version information names the product" ProductName=Wertparameter \
@@ -274,6 +275,79 @@ for name in FileVersion ProductVersion; do
     check_eq "the version information's $name is the project's version" "$name=$WP_VERSION" \
         "$(grep "^$name=" <<<"$resources")"
 done
+note "the executable's resources, read from the file (wrestool, icotool)"
+listing=$(wrestool -l "$WP_PROGRAM")
+check_eq "its resources: four icon pictures, the group MAINICON, the version and the manifest" \
+    "3 3 3 3 14=MAINICON 16 24=1 " \
+    "$(sed -n "s/^--type=\([0-9]*\) --name=\([^ ]*\) .*/\1 \2/p" <<<"$listing" |
+        awk '{printf "%s%s ", $1, ($1 == 3 ? "" : "=" $2)}' | sed "s/'//g; s/16=1 /16 /")"
+check_eq "every resource is filed under German (0407)" "" "$(grep -v -- '--language=1031 ' <<<"$listing")"
+check_eq "the version's strings are German in code page 1252 (block 040704E4)" 040704E4 \
+    "$(wrestool -x --raw --type=16 "$WP_PROGRAM" | strings -el | grep -x -i 040704e4)"
+wrestool -x --type=14 --name=MAINICON "$WP_PROGRAM" >"$WP_TMP/mainicon.ico"
+check_eq "MAINICON in the file: 32x32 first, then 16, 48, 256, each of 4 bits in the 16 colours" \
+    "32x32x4/16 16x16x4/16 48x48x4/16 256x256x4/16 " \
+    "$(icotool -l "$WP_TMP/mainicon.ico" | sed -n 's/.*--width=\([0-9]*\) --height=\([0-9]*\) --bit-depth=\([0-9]*\) --palette-size=\([0-9]*\).*/\1x\2x\3\/\4/p' | tr '\n' ' ')"
+mkdir -p "$WP_TMP/icon"
+cp "$WP_TMP/mainicon.ico" "$WP_TMP/icon/icon.ico"
+icotool -x -o "$WP_TMP/icon" "$WP_TMP/icon/icon.ico"
+picture_pixels "$WP_SOURCE_DIR/res/mainicon.xpm" >"$WP_TMP/icon/xpm.pixels"
+# nearest EDGE: the XPM's pixels made EDGE square by nearest neighbour, the
+# source pixel under each new pixel's centre (one on a line: the first).
+nearest() {
+    awk -v e="$1" '{p[NR - 1] = $1}
+        function under(i) {return int(((2 * i + 1) * 32 + 2 * e - 1) / (2 * e)) - 1}
+        END {for (y = 0; y < e; y++) for (x = 0; x < e; x++) print p[under(y) * 32 + under(x)]}' \
+        "$WP_TMP/icon/xpm.pixels"
+}
+for row in "1|32|its very pixels" "2|16|drawn from them by nearest neighbour" \
+    "3|48|drawn from them by nearest neighbour" "4|256|drawn from them by nearest neighbour"; do
+    IFS='|' read -r index edge how <<<"$row"
+    png=$(ls "$WP_TMP/icon/icon_${index}_${edge}x${edge}x4.png" 2>/dev/null)
+    check_eq "MAINICON's ${edge}x$edge picture in the file: $how" "0 of $((edge * edge)) pixels differ" \
+        "$(paste -d ' ' <([[ -n $png ]] && picture_pixels "$png") <(nearest "$edge") |
+            awk 'NF != 2 || $1 != $2 {n++} END {print n + 0}') of $((edge * edge)) pixels differ"
+done
+wrestool -x --raw --type=24 --name=1 "$WP_PROGRAM" >"$WP_TMP/manifest.xml"
+# The manifest's statements, one "name=value" a line, read by an XML parser.
+manifest=$(python3 - "$WP_TMP/manifest.xml" <<'PY'
+import sys
+import xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+local = lambda e: e.tag.rsplit('}', 1)[-1]
+for e in root.iter():
+    name = local(e)
+    if name == 'requestedExecutionLevel':
+        print('level=%s uiAccess=%s' % (e.get('level'), e.get('uiAccess')))
+    elif name == 'supportedOS':
+        print('supportedOS=%s' % e.get('Id'))
+    elif name in ('dpiAware', 'dpiAwareness', 'longPathAware'):
+        print('%s=%s' % (name, (e.text or '').strip()))
+PY
+)
+check_eq "the manifest: the program runs with the user's own rights" "level=asInvoker uiAccess=false" \
+    "$(grep '^level=' <<<"$manifest")"
+# Windows 10 and 11 share the one identifier.
+check_eq "the manifest: written for Windows 10 and 11" "supportedOS={8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" \
+    "$(grep '^supportedOS=' <<<"$manifest" | tr '\n' ' ' | sed 's/ $//')"
+# What Qt 6.4 asks for at start-up (SetProcessDpiAwarenessContext per
+# monitor v2, else SetProcessDpiAwareness per monitor), and the older form
+# that Windows before 10 1607 reads.
+check_eq "the manifest: per-monitor DPI awareness as Qt sets it (v2, else per monitor)" \
+    "dpiAware=true/pm dpiAwareness=PerMonitorV2, PerMonitor" \
+    "$(grep '^dpiAware' <<<"$manifest" | tr '\n' ' ' | sed 's/ $//')"
+check_eq "the manifest: long paths" "longPathAware=true" "$(grep '^longPathAware=' <<<"$manifest")"
+start_program
+wait_window "^$WP_TITLE"
+# (wine 8 knows no second version of per monitor: SetProcessDpiAwarenessContext
+# with it fails there with ERROR_INVALID_PARAMETER, so it takes the manifest's
+# fallback, per monitor, and reports v2=no)
+awareness=$(probe dpiawareness "$(basename "$WP_PROGRAM")" "$WP_TITLE")
+note "the window's DPI awareness as this Windows reports it: $awareness"
+check_eq "running, the window is per-monitor DPI aware, as the manifest and Qt say" \
+    "awareness=2" "$(field_of awareness <<<"$awareness" | sed 's/^/awareness=/')"
+stop_program
+
 headers=$("$OBJDUMP" -p "$WP_PROGRAM")
 check_eq "a GUI program: no console window" "(Windows GUI)" \
     "$(awk '/^Subsystem/ {print $3, $4}' <<<"$headers")"

@@ -21,12 +21,6 @@ public:
     using FramePlacement::FramePlacement;
 
 protected:
-    // Qt for WebAssembly's screen lies where its canvas lies on the page.
-    QPoint ScreenOrigin() const override {
-        const QScreen* screen = Window().screen();
-        return screen ? screen->geometry().topLeft() : QPoint();
-    }
-
     std::optional<QMargins> StatedFrame() override {
         Window().winId();
         if (const QWindow* window = Window().windowHandle())
@@ -47,6 +41,8 @@ public:
     void ShowMainWindow(QWidget& window, std::function<void()> show, const QString& title,
                         const QIcon& icon) override {
         Shell::ShowMainWindow(window, std::move(show), title, icon);
+        // Qt for WebAssembly's screen lies where its canvas lies on the page;
+        // the form's place counts from the screen's corner.
         const QScreen* screen = window.screen();
         const QRect client =
             window.geometry().translated(screen ? -screen->geometry().topLeft() : QPoint());

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/platform/windows/WindowsShell.h"
 
+#include "ui/platform/windows/TaskbarClick.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -33,6 +35,11 @@ class WindowsPlacement final : public FramePlacement {
 public:
     explicit WindowsPlacement(QWidget& window) : FramePlacement(window) {
         FrameStated(FrameOf(Handle(window)));
+    }
+
+protected:
+    QSize MinimumFrame() const override {
+        return QSize(GetSystemMetrics(SM_CXMINTRACK), GetSystemMetrics(SM_CYMINTRACK));
     }
 };
 
@@ -117,7 +124,9 @@ void WindowsShell::PrepareOwnerWindow(QWidget& owner) {
     }
 }
 
-void WindowsShell::MainWindowShown(QWidget& /*window*/, QWidget& owner) {
+void WindowsShell::MainWindowShown(QWidget& window, QWidget& owner) {
+    // From now on, when the owner is shown: a taskbar click that activates it.
+    TaskbarClick::Follow(owner, window);
     // No size of its own, at the screen's centre: only after showing, since
     // Qt puts a window where it thinks it belongs when it shows it.
     SetWindowPos(Handle(owner), nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,

@@ -3,6 +3,7 @@
 #include "ui/platform/Startup.h"
 
 #include "ui/platform/Shell.h"
+#include "ui/platform/x11/X11InputContext.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -12,6 +13,7 @@
 #include <QLoggingCategory>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QtPlugin>
 
 #include <atomic>
 #include <cerrno>
@@ -28,6 +30,8 @@
 #include <vector>
 
 extern char** environ;
+
+Q_IMPORT_PLUGIN(X11InputContextPlugin)
 
 namespace {
 
@@ -70,10 +74,12 @@ void KeepStandardStreams() {
             ::close(null);
         }
     }
-    // The program writes no log, and neither do the libraries below Qt
-    // (Xlib's default I/O error handler, where Qt 6.4.2's xcb plugin ends up
-    // when the connection breaks, says so; the lost-display rows of tests/e2e,
-    // which expect one line, show it): only the program's own lines reach stderr.
+    // The program writes no log, and neither do the libraries below Qt: Xlib,
+    // which Qt 6.4.2's xcb plugin also opens the display with, writes "X
+    // connection to ... broken" when the server goes while Qt starts (the row
+    // "the X server killed 0 to 40 ms after the start" of
+    // tests/e2e/test_hostile_startup.sh sees it in some tries without this).
+    // Only the program's own lines reach stderr.
     const int own = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (own >= 0 && null >= 0 && ::dup2(null, 2) == 2)
@@ -102,6 +108,10 @@ void ScrubEnvironment() {
         ::unsetenv(name.c_str());
     // In a Wayland session the X display is XWayland's.
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    // Dead keys and the Compose key work the same whatever the desktop asks
+    // for: the program's own input method, whose characters go through the
+    // keyboard rules.
+    ::setenv("QT_IM_MODULE", X11InputContext::Name, 1);
 
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const bool hasRuntime = runtime && *runtime;
@@ -112,11 +122,10 @@ void ScrubEnvironment() {
     if (!(bus && *bus) && !(hasRuntime && IsSocket(std::string(runtime) + "/bus")))
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
     // Qt looks into the runtime folder while it starts and, when the session
-    // names none, makes one in the folder for temporary files
-    // (QStandardPaths, checked with Qt 6.4.2; the start without a session bus
-    // in tests/e2e/test_hostile_startup.sh finds the folder made when Qt
-    // starts to make it elsewhere). While Qt starts, that folder is one where
-    // nothing can be made.
+    // names none, makes one in the folder for temporary files (QStandardPaths,
+    // checked with Qt 6.4.2; tests/e2e/test_hostile_startup.sh shows it of
+    // plain Qt and fails when Qt stops making it). While Qt starts, that
+    // folder is one where nothing can be made.
     if (!hasRuntime) {
         if (const char* temp = std::getenv("TMPDIR"))
             SavedTemp = std::string(temp);
@@ -169,8 +178,8 @@ void NoCategoryEnabled(QLoggingCategory* category) {
 }
 
 // Qt's xcb plugin ends the process with exit(1) when the connection breaks
-// (checked with Qt 6.4.2; the lost-display rows of tests/e2e fail when it
-// ends it otherwise, since they expect the line below).
+// (checked with Qt 6.4.2; tests/e2e/test_lost_display.sh shows it of plain
+// Qt and fails when Qt ends it otherwise).
 void OnExit() {
     switch (CurrentPhase.load()) {
     case Startup::Phase::Starting:
@@ -272,7 +281,9 @@ QString SystemPluginFolder() {
 // Qt loads plugins from its own folder and from the executable's; only the
 // first is the system's. Qt adds the executable's folder when the
 // application object is made and keeps what was removed before, so the
-// folder is made known first and then removed.
+// folder is made known first and then removed (checked with Qt 6.4.2; the
+// rows of tests/e2e/test_hostile_startup.sh that plant a plugin beside the
+// program fail when Qt stops behaving so).
 void LoadPluginsFromSystemOnly() {
     const QString own = QFileInfo(Shell::ExecutablePath()).absolutePath();
     ::setenv("QT_PLUGIN_PATH", QFile::encodeName(own).constData(), 1);
