@@ -5,6 +5,8 @@ ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 WINDOWS_BUILD ?= build-windows
+WEB_BUILD ?= build-web
+WEB_BENCH_BUILD ?= build-bench-web
 # How long `make fuzz` fuzzes; `make test` fuzzes for FUZZ_TEST_SECONDS.
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
@@ -16,7 +18,7 @@ CHECK_SPDX ?= yes
 # DEBEMAIL, else the project's developers (see doc/installing.md).
 MAINTAINER ?=
 
-.PHONY: all deps configure build program windows test format package run screenshots fuzz-build fuzz bench bench-phases bench-keys valgrind clean
+.PHONY: all deps configure build program windows web run-web test format package run screenshots fuzz-build fuzz bench bench-web bench-phases bench-keys valgrind clean
 
 all: build
 
@@ -40,13 +42,24 @@ windows: build
 	    -DWP_HOST_XPM2PNG=$(abspath $(BUILD))/tools/xpm2png/xpm2png
 	cmake --build $(WINDOWS_BUILD)
 
+# The program as a web page, $(WEB_BUILD)/page/: built with Emscripten
+# against a static Qt for WebAssembly that tools/wasm-qt builds once into the
+# same cache. The native build gives the icon converter.
+web: build
+	tools/web-build $(WEB_BUILD) $(abspath $(BUILD))/tools/xpm2png/xpm2png $(CMAKE_GEN)
+
+# Serves the page on 127.0.0.1 and says its address.
+run-web: web
+	tools/run-web $(WEB_BUILD)/page
+
 # The program alone, without the tests and benchmarks.
 program: configure
 	cmake --build $(BUILD) --target Wertparameter
 
 # Every stage, then one line with the counts of each (tools/test-all).
-test: build windows
+test: build windows web
 	@BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) WINDOWS_BUILD=$(WINDOWS_BUILD) \
+	    WEB_BUILD=$(WEB_BUILD) \
 	    FUZZ_TEST_SECONDS=$(FUZZ_TEST_SECONDS) CMAKE_GEN="$(CMAKE_GEN)" CHECK_SPDX=$(CHECK_SPDX) \
 	    tools/test-all
 
@@ -68,10 +81,12 @@ fuzz: fuzz-build
 # Beside it, in $(WINDOWS_BUILD)/package/, the Windows program as a zip
 # (Wertparameter-<version>-windows.zip) and an installer (Wertparameter-<version>.msi),
 # and their Corresponding Source (Wertparameter-<version>-Quelltext.tar.gz and
-# Qt-<Qt version>-Quelltext/): see packaging/windows.
-package: build windows
+# Qt-<Qt version>-Quelltext/): see packaging/windows. And the page's zip,
+# $(WEB_BUILD)/package/Wertparameter-<version>-web.zip.
+package: build windows web
 	cmake --build $(BUILD) --target package
 	cmake --build $(WINDOWS_BUILD) --target package wp_msi wp_source
+	cmake --build $(WEB_BUILD) --target package
 
 # Starts the program; without a display, on a private X server: see tools/run.
 run: program
@@ -93,12 +108,21 @@ bench-keys: build
 # and a bare Qt window, all of the same build type, on a private X server under
 # a session bus. Not part of test: it takes some seven minutes. BENCH_ARGS
 # passes options to bench/desktop/desktop_bench (--runs N, --idle S).
-bench: build
+bench: build bench-web
 	cmake -S bench/desktop -B $(BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BENCH_BUILD)
 	bench/desktop/run.sh $(BUILD)/Wertparameter $(BENCH_BUILD)/peer_window $(BENCH_BUILD)/reference_window \
 		$(BENCH_BUILD)/desktop_bench \
 		$(BENCH_BUILD)/results $(BENCH_ARGS)
+
+# The page's figures: its sizes and the time to its first picture in headless
+# chromium, against the plain Qt Widgets window as a page of the same Qt
+# (bench/web). WEB_BENCH_ARGS passes --runs N.
+bench-web: web
+	tools/wasm-env bash -c 'cmake -S bench/web -B $(WEB_BENCH_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=MinSizeRel \
+	    -DCMAKE_TOOLCHAIN_FILE=$$WP_WASM_QT/lib/cmake/Qt6/qt.toolchain.cmake && cmake --build $(WEB_BENCH_BUILD)'
+	/usr/bin/python3 bench/web/web_bench.py $(WEB_BUILD)/page $(WEB_BENCH_BUILD)/peer \
+	    $(BENCH_BUILD)/results/web.md $(WEB_BENCH_ARGS)
 
 # The same three programs timed phase by phase with perf's uprobes (as root),
 # no markers built in: process start, QApplication, the window, the font
@@ -120,4 +144,4 @@ valgrind: build
 	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(WEB_BENCH_BUILD)

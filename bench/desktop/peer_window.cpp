@@ -218,6 +218,8 @@ int main(int argc, char** argv) {
                      cancel, &QPushButton::click);
 
     cipher->setFocus();
-    window.show();
+    // In its normal state, as the program shows its window: Qt for
+    // WebAssembly shows a window full screen on show().
+    window.showNormal();
     return QApplication::exec();
 }

@@ -283,22 +283,17 @@ private slots:
         KeyDriver driver(form);
         driver.run(sequence);
         const QString focusBefore = driver.focus();
-        std::optional<QStringList> shown;
-        QTimer poll;
-        poll.setInterval(5);
-        QObject::connect(&poll, &QTimer::timeout, [&shown, &poll] {
-            if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-                QStringList entries;
-                for (const QAction* a : popup->actions())
-                    entries.append(a->text());
-                shown = entries;
-                poll.stop();
-                popup->close();
-            }
-        });
-        poll.start();
         driver.key(Qt::Key(key), modifiers);
-        poll.stop();
+        // The menu is opened, not run in a loop of its own: it stands open
+        // once the key has been handled.
+        std::optional<QStringList> shown;
+        if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            QStringList entries;
+            for (const QAction* a : popup->actions())
+                entries.append(a->text());
+            shown = entries;
+            popup->close();
+        }
         QCOMPARE(shown.value_or(QStringList()), menu);
         QCOMPARE(shown.has_value(), !menu.isEmpty());
         QTRY_VERIFY(QApplication::activePopupWidget() == nullptr);

@@ -5,6 +5,7 @@
 #include "ui/core/Accessibility.h"
 #include "ui/core/Graphics.h"
 #include "ui/keyboard/KeyRouter.h"
+#include "ui/platform/EventLoop.h"
 #include "ui/platform/Shell.h"
 #include "ui/platform/Startup.h"
 
@@ -93,13 +94,16 @@ void TApplication::FormCreated(TForm* form) {
 }
 
 void TApplication::CreationFailed(const QString& message) {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Anwendungsfehler"), message,
-                    QMessageBox::Ok);
+    auto box = std::make_unique<QMessageBox>(
+        QMessageBox::Critical, QStringLiteral("Anwendungsfehler"), message, QMessageBox::Ok);
     // The program now runs, with the box as its window.
     Startup::Reached(Startup::Phase::Running);
-    box.exec();
-    FExitCode = 1;
-    Terminate();
+    FBoxesOpen++;
+    EventLoop::Modal(std::move(box), [this] {
+        FBoxesOpen--;
+        FExitCode = 1;
+        Terminate();
+    });
 }
 
 void TApplication::Run() {
@@ -111,13 +115,22 @@ void TApplication::Run() {
         FShell->ShowMainWindow(
             *form->Widget(), [form] { form->Show(); }, FTitle, FIcon);
         Startup::Reached(Startup::Phase::Running);
-        FRunning = true;
-        if (!FTerminated)
-            QApplication::exec();
-        FRunning = false;
     }
+    // Where a box cannot block (the browser), the error box of a form that
+    // could not be made is still open here, and the loop runs for it.
+    if (!FTerminated && (FMainForm || FBoxesOpen > 0)) {
+        FRunning = true;
+        EventLoop::Run([this] { Ended(); });
+        return;
+    }
+    Ended();
+}
+
+void TApplication::Ended() {
+    FRunning = false;
     Finalize();
     Startup::Reached(Startup::Phase::Done);
+    EventLoop::Ended(FExitCode);
 }
 
 void TApplication::Finalize() {
@@ -136,7 +149,7 @@ void TApplication::Finalize() {
 void TApplication::Terminate() {
     FTerminated = true;
     if (FRunning)
-        QApplication::quit();
+        EventLoop::Quit();
 }
 
 void TApplication::HandleException(std::exception_ptr error) {
@@ -151,9 +164,14 @@ void TApplication::HandleException(std::exception_ptr error) {
     // Modal to the whole application: the main form takes no input meanwhile
     // and keeps its focus for afterwards.
     QWidget* window = FMainForm ? FMainForm->Widget() : nullptr;
-    QMessageBox box(QMessageBox::Critical, FTitle, message, QMessageBox::Ok, window);
-    box.setWindowModality(Qt::ApplicationModal);
-    box.exec();
-    if (window && window->isVisible())
-        window->activateWindow();
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Critical, FTitle, message,
+                                             QMessageBox::Ok, window);
+    box->setWindowModality(Qt::ApplicationModal);
+    FBoxesOpen++;
+    EventLoop::Modal(std::move(box), [this] {
+        FBoxesOpen--;
+        QWidget* shown = FMainForm ? FMainForm->Widget() : nullptr;
+        if (shown && shown->isVisible())
+            shown->activateWindow();
+    });
 }

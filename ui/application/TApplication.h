@@ -58,7 +58,8 @@ public:
         }
     }
 
-    // Shows the main form and handles events until Terminate.
+    // Shows the main form and handles events until Terminate. In the browser
+    // it returns at once, and the application ends from the page's own loop.
     void Run();
     void Terminate();
     bool Terminated() const { return FTerminated; }
@@ -82,6 +83,8 @@ private:
     void FormCreated(TForm* form);
     void CreationFailed(const QString& message);
     void Finalize();
+    // The loop has ended: the forms and Qt go, and the system is told the exit code.
+    void Ended();
 
     std::unique_ptr<QApplication> FQt;
     std::unique_ptr<Shell> FShell;
@@ -93,6 +96,8 @@ private:
     bool FTerminated = false;
     bool FRunning = false;
     int FExitCode = 0;
+    // Error boxes shown and not yet closed.
+    int FBoxesOpen = 0;
 };
 
 // The application object while it exists.

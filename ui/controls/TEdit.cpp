@@ -58,8 +58,12 @@ protected:
     }
     // The field's own menu, in German. Its paste puts text in without the key
     // rule, as a paste does; the length limit still holds.
+    // It is opened, not run in a loop of its own: a browser cannot block
+    // for it (there exec() ends the program), and on the desktop it is the same menu.
     void contextMenuEvent(QContextMenuEvent* e) override {
-        QMenu menu(this);
+        auto* opened = new QMenu(this);
+        opened->setAttribute(Qt::WA_DeleteOnClose);
+        QMenu& menu = *opened;
         const bool selection = hasSelectedText();
         const bool editable = !isReadOnly() && isEnabled();
         add(menu, QStringLiteral("&Rückgängig"), editable && isUndoAvailable(), &QLineEdit::undo);
@@ -73,7 +77,7 @@ protected:
         add(menu, QStringLiteral("&Löschen"), editable && selection, &QLineEdit::del);
         menu.addSeparator();
         add(menu, QStringLiteral("Alles &markieren"), !text().isEmpty(), &QLineEdit::selectAll);
-        menu.exec(e->globalPos());
+        menu.popup(e->globalPos());
     }
 
 private:

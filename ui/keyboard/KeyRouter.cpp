@@ -28,6 +28,22 @@ AnsiString Characters(const QKeyEvent& event) {
         return AnsiString(1, static_cast<char>(key - Qt::Key_A + 1));
     if (ctrl && key == Qt::Key_Backspace)
         return AnsiString(1, static_cast<char>(Delete));
+    // The keys whose characters are control codes: Qt's platforms differ in
+    // whether they give them as the event's text (the desktop's do; the browser's,
+    // Qt 6.4.2 for WebAssembly, gives none), so the key says it.
+    if (event.text().isEmpty()) {
+        switch (key) {
+        case Qt::Key_Backspace:
+            return AnsiString(1, '\b');
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return AnsiString(1, '\r');
+        case Qt::Key_Escape:
+            return AnsiString(1, '\x1b');
+        default:
+            break;
+        }
+    }
     return CodePage::fromQString(event.text());
 }
 

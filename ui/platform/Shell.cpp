@@ -2,10 +2,13 @@
 #include "ui/platform/Shell.h"
 
 #include <QGuiApplication>
+#if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
+#endif
 #include <QWidget>
 
 Shell::Shell(Requests requests) : FRequests(std::move(requests)) {
+#if QT_CONFIG(sessionmanager)
     // The session manager is told never to start the program again at the
     // next login, and by the file it really is if it does anyway.
     QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, qGuiApp,
@@ -13,6 +16,7 @@ Shell::Shell(Requests requests) : FRequests(std::move(requests)) {
                          manager.setRestartHint(QSessionManager::RestartNever);
                          manager.setRestartCommand({ExecutablePath()});
                      });
+#endif
 }
 
 Shell::~Shell() = default;

@@ -1,0 +1,307 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The browser's session for the end-to-end rows: the page served on the
+loopback, Debian's chromium headless, and a small client of its DevTools
+protocol that sends real key and mouse events and reads back screenshots and
+the page's own state.
+
+Nothing here knows the program's rows; they ask a Page for what a user does
+and sees (press a key, click a place, look at a rectangle of the screen)."""
+import base64
+import contextlib
+import functools
+import http.server
+import io
+import itertools
+import json
+import os
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+from PIL import Image
+
+# How long a row waits for a state it expects; a state that comes earlier
+# ends the wait at once.
+WAIT_SECONDS = float(os.environ.get("WP_WAIT", "20"))
+
+
+class Timeout(AssertionError):
+    pass
+
+
+def wait_until(what, probe, seconds=WAIT_SECONDS):
+    """Polls probe until it gives something true, which is returned."""
+    deadline = time.monotonic() + seconds
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Timeout(f"waited {seconds} s for {what}")
+        time.sleep(0.02)
+
+
+@contextlib.contextmanager
+def served(folder):
+    """Serves folder on 127.0.0.1 at a free port; yields the base address."""
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                          ".wasm": "application/wasm"}
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(
+        ("127.0.0.1", 0), functools.partial(Handler, directory=folder))
+    thread = threading.Thread(target=server.serve_forever, daemon=True)
+    thread.start()
+    try:
+        yield f"http://127.0.0.1:{server.server_address[1]}/"
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
+def chromium_command(profile):
+    command = [
+        shutil.which("chromium") or "/usr/bin/chromium",
+        "--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+        "--disable-component-update", "--disable-sync", f"--user-data-dir={profile}",
+        "--remote-debugging-port=0", "--window-size=1280,1024",
+        # A container's /dev/shm is often too small for chromium's shared memory.
+        "--disable-dev-shm-usage",
+        # WebGL without a GPU: chromium's software renderer, which it no longer
+        # falls back to by itself.
+        "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
+        "about:blank",
+    ]
+    # Chromium's sandbox refuses to run as root.
+    if os.geteuid() == 0:
+        command.insert(1, "--no-sandbox")
+    return command
+
+
+class DevTools:
+    """One page target's DevTools connection: commands, and the events that
+    came in between, in order."""
+
+    def __init__(self, url):
+        self._socket = websocket.create_connection(url, timeout=WAIT_SECONDS, suppress_origin=True)
+        self._ids = itertools.count(1)
+        self.events = []
+
+    def call(self, method, **params):
+        number = next(self._ids)
+        self._socket.send(json.dumps({"id": number, "method": method, "params": params}))
+        while True:
+            message = json.loads(self._socket.recv())
+            if message.get("id") == number:
+                if "error" in message:
+                    raise RuntimeError(f"{method}: {message['error']}")
+                return message.get("result", {})
+            if "method" in message:
+                self.events.append(message)
+
+    def close(self):
+        self._socket.close()
+
+
+@contextlib.contextmanager
+def chromium():
+    """Headless chromium with a fresh profile; yields the DevTools of its page."""
+    profile = tempfile.mkdtemp(prefix="wp-chromium.")
+    process = subprocess.Popen(chromium_command(profile), stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    tools = None
+    try:
+        port_file = os.path.join(profile, "DevToolsActivePort")
+
+        def port():
+            if process.poll() is not None:
+                raise RuntimeError(f"chromium ended with {process.returncode}")
+            with contextlib.suppress(OSError, ValueError, IndexError):
+                with open(port_file) as f:
+                    return int(f.read().split()[0])
+            return None
+
+        number = wait_until("chromium's DevTools port", port)
+        targets = json.load(urllib.request.urlopen(f"http://127.0.0.1:{number}/json/list"))
+        page = next(t for t in targets if t["type"] == "page")
+        tools = DevTools(page["webSocketDebuggerUrl"])
+        tools.call("Page.enable")
+        tools.call("Runtime.enable")
+        yield tools
+    finally:
+        if tools:
+            tools.close()
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+# The DevTools' modifier bits.
+ALT, CTRL, SHIFT = 1, 2, 8
+
+# Keys by name: (key, code, Windows key code, text).
+NAMED_KEYS = {
+    "Tab": ("Tab", "Tab", 9, ""),
+    "Escape": ("Escape", "Escape", 27, ""),
+    "Enter": ("Enter", "Enter", 13, "\r"),
+    "Backspace": ("Backspace", "Backspace", 8, ""),
+    "Space": (" ", "Space", 32, " "),
+    "Left": ("ArrowLeft", "ArrowLeft", 37, ""),
+    "Up": ("ArrowUp", "ArrowUp", 38, ""),
+    "Right": ("ArrowRight", "ArrowRight", 39, ""),
+    "Down": ("ArrowDown", "ArrowDown", 40, ""),
+    "F5": ("F5", "F5", 116, ""),
+    "Insert": ("Insert", "Insert", 45, ""),
+    # The German keyboard's dead circumflex: the next key makes the character.
+    "Dead^": ("Dead", "Backquote", 220, ""),
+}
+
+# Characters of a German keyboard beyond the letters and digits: their key's code.
+GERMAN_CODES = {
+    "ä": ("Quote", 222), "ö": ("Semicolon", 192), "ü": ("BracketLeft", 186), "ß": ("Minus", 219),
+    "@": ("KeyQ", 81), "[": ("Digit8", 56), " ": ("Space", 32), "+": ("BracketRight", 187),
+    "ê": ("KeyE", 69), "â": ("KeyA", 65), "^": ("Backquote", 220),
+}
+
+
+def key_of(spec):
+    """'Shift+Tab', 'Alt+w', 'K', 'Escape': (modifiers, key, code, key code, text)."""
+    *mods, name = spec.split("+") if spec != "+" else ["+"]
+    modifiers = 0
+    for mod in mods:
+        modifiers |= {"Alt": ALT, "Ctrl": CTRL, "Shift": SHIFT}[mod]
+    if name in NAMED_KEYS:
+        key, code, number, text = NAMED_KEYS[name]
+    else:
+        key = text = name
+        lower = name.lower()
+        if lower.isascii() and lower.isalpha():
+            code, number = "Key" + lower.upper(), ord(lower.upper())
+        elif name.isdigit():
+            code, number = "Digit" + name, ord(name)
+        else:
+            code, number = GERMAN_CODES[lower]
+        if name != lower:
+            modifiers |= SHIFT
+    if modifiers & (ALT | CTRL):
+        text = ""
+    return modifiers, key, code, number, text
+
+
+class Page:
+    """The program's page in the browser, as its user meets it."""
+
+    def __init__(self, tools, address):
+        self.tools = tools
+        self.address = address
+
+    def evaluate(self, expression):
+        result = self.tools.call("Runtime.evaluate", expression=expression, returnByValue=True)
+        if "exceptionDetails" in result:
+            raise RuntimeError(f"{expression}: {result['exceptionDetails']}")
+        return result["result"].get("value")
+
+    def state(self):
+        return self.evaluate("document.body.dataset.state || ''")
+
+    def exit_code(self):
+        value = self.evaluate("document.body.dataset.exitCode")
+        return None if value is None else int(value)
+
+    def message(self):
+        return self.evaluate("document.getElementById('message').hidden ? '' : "
+                             "document.getElementById('text').textContent")
+
+    def open(self, address=None):
+        self.tools.events.clear()
+        self.tools.call("Page.navigate", url=address or self.address)
+
+    def screen_origin(self):
+        """Where the program's screen lies on the page."""
+        r = self.evaluate("(r => [r.left + scrollX, r.top + scrollY])"
+                          "(document.getElementById('screen').getBoundingClientRect())")
+        return r[0], r[1]
+
+    def client_rect(self):
+        """Where the program put its window's client area on its screen, once shown."""
+        value = self.evaluate("document.body.dataset.client || ''")
+        return tuple(int(v) for v in value.split(",")) if value else None
+
+    def screenshot(self, rect=None):
+        """The screen of the program (or rect of it, in the screen's pixels) as a picture."""
+        sx, sy = self.screen_origin()
+        x, y, w, h = rect or (0, 0, 1024, 768)
+        data = self.tools.call("Page.captureScreenshot", format="png", captureBeyondViewport=True,
+                               clip={"x": sx + x, "y": sy + y, "width": w, "height": h, "scale": 1})
+        return Image.open(io.BytesIO(base64.b64decode(data["data"]))).convert("RGB")
+
+    def settle(self, rect=None):
+        """Waits until the picture of rect stops changing: two captures alike."""
+        previous = [self.screenshot(rect)]
+
+        def same():
+            current = self.screenshot(rect)
+            alike = current.tobytes() == previous[0].tobytes()
+            previous[0] = current
+            return alike
+
+        wait_until("the picture to settle", same)
+        return previous[0]
+
+    def key(self, spec):
+        """Presses and releases one key, with its modifiers held down around it."""
+        modifiers, key, code, number, text = key_of(spec)
+        held = [m for m in (ALT, CTRL, SHIFT) if modifiers & m]
+        names = {ALT: ("Alt", "AltLeft", 18), CTRL: ("Control", "ControlLeft", 17),
+                 SHIFT: ("Shift", "ShiftLeft", 16)}
+        down = 0
+        for m in held:
+            down |= m
+            k, c, n = names[m]
+            self.tools.call("Input.dispatchKeyEvent", type="rawKeyDown", modifiers=down, key=k,
+                            code=c, windowsVirtualKeyCode=n)
+        event = {"modifiers": modifiers, "key": key, "code": code, "windowsVirtualKeyCode": number}
+        if text:
+            self.tools.call("Input.dispatchKeyEvent", type="keyDown", text=text,
+                            unmodifiedText=text, **event)
+        else:
+            self.tools.call("Input.dispatchKeyEvent", type="rawKeyDown", **event)
+        self.tools.call("Input.dispatchKeyEvent", type="keyUp", **event)
+        for m in reversed(held):
+            down &= ~m
+            k, c, n = names[m]
+            self.tools.call("Input.dispatchKeyEvent", type="keyUp", modifiers=down, key=k,
+                            code=c, windowsVirtualKeyCode=n)
+
+    def keys(self, *specs):
+        for spec in specs:
+            self.key(spec)
+
+    def click(self, x, y, button="left"):
+        """A click at x, y of the program's screen."""
+        sx, sy = self.screen_origin()
+        # Input events take the viewport's coordinates.
+        scroll = self.evaluate("[scrollX, scrollY]")
+        px, py = sx + x - scroll[0], sy + y - scroll[1]
+        self.tools.call("Input.dispatchMouseEvent", type="mouseMoved", x=px, y=py)
+        for kind in ("mousePressed", "mouseReleased"):
+            self.tools.call("Input.dispatchMouseEvent", type=kind, x=px, y=py, button=button,
+                            clickCount=1)
+
+    def click_element(self, element_id):
+        r = self.evaluate(f"(r => [r.left + r.width / 2, r.top + r.height / 2])"
+                          f"(document.getElementById('{element_id}').getBoundingClientRect())")
+        for kind in ("mousePressed", "mouseReleased"):
+            self.tools.call("Input.dispatchMouseEvent", type=kind, x=r[0], y=r[1], button="left",
+                            clickCount=1)

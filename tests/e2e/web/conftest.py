@@ -1,0 +1,98 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The browser's fixtures: one headless chromium and one server of the built
+page for the whole run, and for each row a fresh start of the program, its
+window shown and its first picture settled.
+
+WP_WEB_BUILD names the build of make web (default build-web in the clone)."""
+import os
+
+import pytest
+
+import browser
+import window
+
+
+def _build():
+    return os.path.abspath(os.environ.get("WP_WEB_BUILD", os.path.join(window.ROOT, "build-web")))
+
+
+@pytest.fixture(scope="session")
+def server():
+    build = _build()
+    if not os.path.isfile(os.path.join(build, "page", "Wertparameter.wasm")):
+        pytest.fail(f"no page in {build}/page: make web builds it")
+    with browser.served(build) as address:
+        yield address
+
+
+@pytest.fixture(scope="session")
+def chromium():
+    with browser.chromium() as tools:
+        yield tools
+
+
+class Program(browser.Page):
+    """The running program: its page, where its window's client area lies,
+    and the readings the rows take of it."""
+
+    def start(self):
+        self.open()
+        browser.wait_until("the window shown", self.client_rect)
+        self.client = self.client_rect()
+        self.picture = self.settle()
+        return self
+
+    def look(self):
+        self.picture = self.screenshot()
+        return self.picture
+
+    def at(self, name):
+        return window.centre(self.client, name)
+
+    def click_control(self, name):
+        self.click(*self.at(name))
+
+    def field(self):
+        return window.field_state(self.look(), self.client)
+
+    def focused(self):
+        return window.focused_button(self.look(), self.client)
+
+    def wait_field(self, state):
+        browser.wait_until(f"the field {state}", lambda: self.field() == state)
+
+    def wait_focus(self, button):
+        browser.wait_until(f"the focus on {button}", lambda: self.focused() == button)
+
+    def wait_ended(self, exit_code):
+        browser.wait_until("the closed page", lambda: self.state() == "beendet")
+        assert self.exit_code() == exit_code
+        assert self.message() == "Das Programm ist beendet."
+
+
+@pytest.fixture
+def program(chromium, server):
+    return Program(chromium, server + "page/index.html").start()
+
+
+@pytest.fixture
+def broken_page(chromium, server):
+    return Program(chromium, server + "broken/index.html")
+
+
+@pytest.fixture(scope="session")
+def linux_window():
+    """The Linux window's client area at 96 pixels per inch as the program
+    draws it, from the window tests of the Linux build (WP_BUILD, default
+    build); made by running them when that build has not yet."""
+    from PIL import Image
+    import subprocess
+
+    build = os.path.abspath(os.environ.get("WP_BUILD", os.path.join(window.ROOT, "build")))
+    picture = os.path.join(build, "screenshots", "form-96dpi.png")
+    if not os.path.isfile(picture):
+        test = os.path.join(build, "tests", "window", "test_drawing")
+        subprocess.run([test, "screenshotsForAPersonToLookAt"], check=True,
+                       env={**os.environ, "QT_QPA_PLATFORM": "offscreen"},
+                       stdout=subprocess.DEVNULL)
+    return Image.open(picture).convert("RGB")

@@ -1,0 +1,64 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Sourced by tools/windows-qt and tools/wasm-qt: where the Qt builds are
+# cached, and Debian's qt6-base source of the host's version, fetched once
+# into that cache and shared by both.
+
+# The cache folder: $WP_CACHE_DIR, else /var/cache/wertparameter when writable
+# (root, CI), else ${XDG_CACHE_HOME:-~/.cache}/wertparameter.
+wp_qt_cache() {
+    local cache
+    if [[ -n "${WP_CACHE_DIR:-}" ]]; then
+        cache=$WP_CACHE_DIR
+    elif mkdir -p /var/cache/wertparameter 2>/dev/null && [[ -w /var/cache/wertparameter ]]; then
+        cache=/var/cache/wertparameter
+    else
+        cache=${XDG_CACHE_HOME:-$HOME/.cache}/wertparameter
+    fi
+    mkdir -p "$cache"
+    echo "$cache"
+}
+
+# Prints the unpacked source tree of qt6-base VERSION below CACHE/src,
+# fetching it first when it is not there. The caller holds its build's lock;
+# the source has a lock of its own, since two builds of different keys share it.
+wp_qt_source() {
+    local cache=$1 version=$2 upstream srcroot srcdir
+    upstream=${version%%+*}
+    upstream=${upstream#*:}
+    srcroot="$cache/src"
+    exec 8>"$cache/.qt-source.lock"
+    flock 8
+    # apt-get source needs a deb-src entry; add one beside the existing binary
+    # sources (same mirrors, suites and keys) when none is there.
+    if [[ ! -f "$srcroot/.qt6-base-$version-unpacked" ]]; then
+        local sudo=()
+        [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+        if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $version\$"; then
+            local list=/etc/apt/sources.list.d/wertparameter-deb-src.sources src
+            log "adding $list and refreshing the package lists"
+            src=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null \
+                | awk 'BEGIN { RS = ""; ORS = "\n\n" }
+                       /(^|\n)Types:[^\n]*deb( |\n|$)/ && !/(^|\n)Enabled: *no/ {
+                           sub(/(^|\n)Types:[^\n]*/, "\nTypes: deb-src"); sub(/^\n/, ""); print }')
+            if [[ -z "$src" && -f /etc/apt/sources.list ]]; then
+                src=$(grep -E '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /')
+                list=/etc/apt/sources.list.d/wertparameter-deb-src.list
+            fi
+            [[ -n "$src" ]] || { log "no Debian source list to derive a deb-src entry from"; return 1; }
+            printf '%s\n' "$src" | "${sudo[@]}" tee "$list" >/dev/null
+            "${sudo[@]}" apt-get update -q >&2
+            apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $version\$" \
+                || { log "qt6-base $version is not available as source"; return 1; }
+        fi
+        rm -rf "$srcroot"
+        mkdir -p "$srcroot"
+        log "fetching qt6-base $version source"
+        (cd "$srcroot" && apt-get source -q "qt6-base=$version" >&2)
+        touch "$srcroot/.qt6-base-$version-unpacked"
+    fi
+    exec 8>&-
+    srcdir="$srcroot/qt6-base-$upstream+dfsg"
+    [[ -d "$srcdir" ]] || srcdir=$(find "$srcroot" -maxdepth 1 -type d -name 'qt6-base-*' | head -n1)
+    [[ -d "$srcdir" ]] || { log "no qt6-base source tree in $srcroot"; return 1; }
+    echo "$srcdir"
+}
