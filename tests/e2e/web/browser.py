@@ -162,16 +162,19 @@ NAMED_KEYS = {
     "Right": ("ArrowRight", "ArrowRight", 39, ""),
     "Down": ("ArrowDown", "ArrowDown", 40, ""),
     "F5": ("F5", "F5", 116, ""),
+    "F10": ("F10", "F10", 121, ""),
     "Insert": ("Insert", "Insert", 45, ""),
-    # The German keyboard's dead circumflex: the next key makes the character.
+    # The German keyboard's dead circumflex and acute: the next key makes the character.
     "Dead^": ("Dead", "Backquote", 220, ""),
+    "Dead´": ("Dead", "Equal", 221, ""),
 }
 
 # Characters of a German keyboard beyond the letters and digits: their key's code.
 GERMAN_CODES = {
     "ä": ("Quote", 222), "ö": ("Semicolon", 192), "ü": ("BracketLeft", 186), "ß": ("Minus", 219),
     "@": ("KeyQ", 81), "[": ("Digit8", 56), " ": ("Space", 32), "+": ("BracketRight", 187),
-    "ê": ("KeyE", 69), "â": ("KeyA", 65), "^": ("Backquote", 220),
+    "ê": ("KeyE", 69), "â": ("KeyA", 65), "^": ("Backquote", 220), "´": ("Equal", 221),
+    "é": ("KeyE", 69),
 }
 
 

@@ -30,6 +30,12 @@ KEY_RULE = [
     ("ß", ["ß"], False),
     ("dead ^ then e: ê", ["Dead^", "ê"], False),
     ("dead ^ then A: Â", ["Dead^", "Â"], False),
+    ("dead ´ then E: É", ["Dead´", "É"], False),
+    # A letter without a precomposed character in code page 1252: the keyboard
+    # gives the accent's own character, then the letter, each through the rule.
+    ("dead ^ then K: ^ and K, the K locks", ["Dead^", "^", "K"], True),
+    ("dead ´ then K: ´ and K, the K locks", ["Dead´", "´", "K"], True),
+    ("dead ´ then Space: the accent alone", ["Dead´", "´"], False),
 ]
 
 
@@ -280,6 +286,35 @@ def test_context_menu(program):
     # The program goes on taking input, the focus in the field.
     program.key("K")
     program.wait_field("letter-disabled")
+
+
+def test_shift_f10_opens_the_fields_menu(program):
+    program.click_control("Edit1")
+    before = program.look()
+    x, y, w, h = window.control_rect(program.client, "Edit1")
+    # The menu opens at the field's text cursor, over the group box below it.
+    below = (x, y + h + 2, w, 100)
+    left, top, bw, bh = below
+    under = before.crop((left, top, left + bw, top + bh)).tobytes()
+    program.key("Shift+F10")
+    browser.wait_until("the field's menu", lambda: program.screenshot(below).tobytes() != under)
+    program.key("Escape")
+    browser.wait_until("the menu closed", lambda: program.screenshot(below).tobytes() == under)
+    program.key("K")
+    program.wait_field("letter-disabled")
+
+
+def test_shift_f10_on_a_button_opens_nothing(program):
+    # At the start the focus is on "Cäsar-Chiffre"; Shift+F10 there opens no
+    # menu: the Tab after it then moves the focus on as always (a menu would
+    # have taken it), and the window shows as before.
+    before = program.look()
+    program.key("Shift+F10")
+    program.key("Tab")
+    program.wait_focus("BitBtn1")
+    program.key("Shift+Tab")
+    program.wait_focus("Button1")
+    assert program.look().tobytes() == before.tobytes()
 
 
 # ---------------------------------------------------- a browser that cannot run it
