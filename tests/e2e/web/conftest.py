@@ -81,18 +81,16 @@ def broken_page(chromium, server):
 
 
 @pytest.fixture(scope="session")
-def linux_window():
+def linux_window(tmp_path_factory):
     """The Linux window's client area at 96 pixels per inch as the program
-    draws it, from the window tests of the Linux build (WP_BUILD, default
-    build); made by running them when that build has not yet."""
+    draws it, written by the Linux build's screenshot program (WP_BUILD,
+    default build) into a folder of this run's own."""
     from PIL import Image
     import subprocess
 
     build = os.path.abspath(os.environ.get("WP_BUILD", os.path.join(window.ROOT, "build")))
-    picture = os.path.join(build, "screenshots", "form-96dpi.png")
-    if not os.path.isfile(picture):
-        test = os.path.join(build, "tests", "window", "test_drawing")
-        subprocess.run([test, "screenshotsForAPersonToLookAt"], check=True,
-                       env={**os.environ, "QT_QPA_PLATFORM": "offscreen"},
-                       stdout=subprocess.DEVNULL)
-    return Image.open(picture).convert("RGB")
+    folder = str(tmp_path_factory.mktemp("linux-window"))
+    subprocess.run([os.path.join(build, "tests", "window", "screenshots"), folder], check=True,
+                   env={**os.environ, "QT_QPA_PLATFORM": "offscreen", "QT_ENABLE_HIGHDPI_SCALING": "0"},
+                   stdout=subprocess.DEVNULL)
+    return Image.open(os.path.join(folder, "form-96dpi.png")).convert("RGB")
