@@ -335,6 +335,21 @@ frame_extents() {
     printf '%s\n' "${v//,/}"
 }
 
+# stable_geometry READER: what READER (outer_geometry, placed_geometry) says of
+# WP_WIN once it holds still: the window manager may move or resize a window
+# just after mapping it.
+stable_geometry() {
+    local last now
+    last=$("$1" "$WP_WIN")
+    for _ in $(seq 1 50); do
+        sleep 0.1
+        now=$("$1" "$WP_WIN")
+        [[ $now == "$last" ]] && break
+        last=$now
+    done
+    echo "$last"
+}
+
 # outer_geometry WINDOW: "left top width height" of the window, frame included.
 outer_geometry() {
     local x y w h l r t b

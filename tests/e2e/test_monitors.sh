@@ -8,20 +8,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 command -v xrandr >/dev/null || die "xrandr is there" "xrandr on the PATH" "none; 'make deps' installs it"
 
-# The geometry once it holds still: the window manager may move a window just
-# after mapping it.
-stable_geometry() {
-    local last now
-    last=$(outer_geometry "$WP_WIN")
-    for _ in $(seq 1 50); do
-        sleep 0.1
-        now=$(outer_geometry "$WP_WIN")
-        [[ $now == "$last" ]] && break
-        last=$now
-    done
-    echo "$last"
-}
-
 # monitors NAME=GEOMETRY...: the X screen's monitors, the one whose name
 # starts with * the main one (xrandr's own way of writing it).
 monitors() {
@@ -45,7 +31,7 @@ layout() {
     start_program
     wait_window "^$WP_TITLE"
     local left top width height
-    read -r left top width height < <(stable_geometry)
+    read -r left top width height < <(stable_geometry outer_geometry)
     check_eq "$what: the outer frame stands at the main monitor's origin plus 313,144" \
         "$((mx + 313)),$((my + 144)) ${width}x$height" "$left,$top ${width}x$height"
     check_eq "$what: the outer size stays 614x440" "614x440" "${width}x$height"

@@ -7,25 +7,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 STARTS=4
 
-# The geometry once it holds still: the window manager may move or resize a
-# window just after mapping it.
-stable_geometry() {
-    local last now
-    last=$(placed_geometry "$WP_WIN")
-    for _ in $(seq 1 50); do
-        sleep 0.1
-        now=$(placed_geometry "$WP_WIN")
-        [[ $now == "$last" ]] && break
-        last=$now
-    done
-    echo "$last"
-}
-
 for start in $(seq 1 "$STARTS"); do
     start_program
     wait_window "^$WP_TITLE"
 
-    read -r left top width height < <(stable_geometry)
+    read -r left top width height < <(stable_geometry placed_geometry)
     read -r l r t b < <(frame_extents "$WP_WIN")
     note "start $start: frame extents left $l, right $r, top $t, bottom $b"
     check_eq "start $start: the outer frame's left edge" 313 "$left"

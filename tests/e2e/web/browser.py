@@ -178,9 +178,9 @@ GERMAN_CODES = {
 }
 
 
-def key_of(spec):
+def key_of(chord):
     """'Shift+Tab', 'Alt+w', 'K', 'Escape': (modifiers, key, code, key code, text)."""
-    *mods, name = spec.split("+") if spec != "+" else ["+"]
+    *mods, name = chord.split("+") if chord != "+" else ["+"]
     modifiers = 0
     for mod in mods:
         modifiers |= {"Alt": ALT, "Ctrl": CTRL, "Shift": SHIFT}[mod]
@@ -262,9 +262,9 @@ class Page:
         wait_until("the picture to settle", same)
         return previous[0]
 
-    def key(self, spec):
+    def key(self, chord):
         """Presses and releases one key, with its modifiers held down around it."""
-        modifiers, key, code, number, text = key_of(spec)
+        modifiers, key, code, number, text = key_of(chord)
         held = [m for m in (ALT, CTRL, SHIFT) if modifiers & m]
         names = {ALT: ("Alt", "AltLeft", 18), CTRL: ("Control", "ControlLeft", 17),
                  SHIFT: ("Shift", "ShiftLeft", 16)}
@@ -287,9 +287,9 @@ class Page:
             self.tools.call("Input.dispatchKeyEvent", type="keyUp", modifiers=down, key=k,
                             code=c, windowsVirtualKeyCode=n)
 
-    def keys(self, *specs):
-        for spec in specs:
-            self.key(spec)
+    def keys(self, *chords):
+        for chord in chords:
+            self.key(chord)
 
     def click(self, x, y, button="left"):
         """A click at x, y of the program's screen."""
