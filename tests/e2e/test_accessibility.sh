@@ -13,7 +13,7 @@ if [[ -z ${WP_ATSPI_SESSION:-} ]]; then
 fi
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
-ATSPI="$WP_SOURCE_DIR/tests/e2e/atspi.py"
+ATSPI="$WP_SOURCE_DIR/tests/e2e/sessions/atspi.py"
 # pyatspi is Debian's, for Debian's Python, whatever python3 comes first on PATH.
 PYTHON=/usr/bin/python3
 LAUNCHER=/usr/libexec/at-spi-bus-launcher

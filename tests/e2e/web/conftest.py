@@ -8,27 +8,13 @@ import os
 
 import pytest
 
-import browser
+from sessions import browser
 import window
 
 
-def _build():
-    return os.path.abspath(os.environ.get("WP_WEB_BUILD", os.path.join(window.ROOT, "build-web")))
-
-
 @pytest.fixture(scope="session")
-def server():
-    build = _build()
-    if not os.path.isfile(os.path.join(build, "page", "Wertparameter.wasm")):
-        pytest.fail(f"no page in {build}/page: make web builds it")
-    with browser.served(build) as address:
-        yield address
-
-
-@pytest.fixture(scope="session")
-def chromium():
-    with browser.chromium() as tools:
-        yield tools
+def server(web_server):
+    return web_server
 
 
 class Program(browser.Page):

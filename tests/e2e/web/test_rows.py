@@ -4,7 +4,7 @@ events through chromium's DevTools, read back from the screen and the page.
 Each table is the rows of one rule; each row starts the program afresh."""
 import pytest
 
-import browser
+from sessions import browser
 import window
 
 # ------------------------------------------------------------- the key rule
@@ -164,30 +164,13 @@ def test_escape_and_alt_w_in_the_field(program):
     program.wait_field("letter-disabled")
 
 
-# ------------------------------------------------------------- typical use
+# ------------------------------------------------------------- started again
 
 
-def test_typical_use(program):
+def test_started_again_as_at_its_first_start(program):
     start = program.picture
-    assert program.field() == "empty"
-    assert program.focused() == "Button1"
-    program.click_control("Edit1")
-    program.key("K")
-    program.wait_field("letter-disabled")
-    locked = _field_picture(program)
-    # The cipher leaves the field as it was, however often.
-    for _ in range(3):
-        program.click_control("Button1")
-    program.wait_focus("Button1")
-    assert _field_picture(program) == locked
-    program.click_control("BitBtn2")
-    program.wait_field("empty")
-    program.click_control("Edit1")
-    program.key("Z")
-    program.wait_field("letter-disabled")
     program.key("c")
     program.wait_ended(0)
-    # Started again, the program is as at its first start.
     program.click_element("again")
     browser.wait_until("the window shown again", program.client_rect)
     program.client = program.client_rect()

@@ -5,6 +5,8 @@
     atspi.py tree APP            the accessible tree of the application APP
     atspi.py press APP NAME      performs the first action of the button NAME
     atspi.py text APP NAME       the text of the text object NAME
+    atspi.py places APP          "x y width height role|name", one line for
+                                 each named object, on the screen
 
 The tree has one line an object, "role "name"" indented by depth, with
 "- description" when it has one, and below it one line an action:
@@ -61,6 +63,15 @@ def find(obj, role, name):
     return None
 
 
+def places(obj):
+    if obj.name and obj.getRoleName() != "application":
+        with_extents = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        print(with_extents.x, with_extents.y, with_extents.width, with_extents.height,
+              f"{obj.getRoleName()}|{obj.name}")
+    for i in range(obj.childCount):
+        places(obj.getChildAtIndex(i))
+
+
 def main(argv):
     command, app = argv[1], application(argv[2])
     if command == "tree":
@@ -75,6 +86,8 @@ def main(argv):
         if field is None:
             sys.exit(2)
         print(field.queryText().getText(0, -1))
+    elif command == "places":
+        places(app)
     else:
         sys.exit(__doc__)
 

@@ -18,31 +18,14 @@ import shutil
 import subprocess
 import tempfile
 import threading
-import time
+import unicodedata
 import urllib.request
 
 import websocket
 from PIL import Image
 
-# How long a row waits for a state it expects; a state that comes earlier
-# ends the wait at once.
-WAIT_SECONDS = float(os.environ.get("WP_WAIT", "20"))
-
-
-class Timeout(AssertionError):
-    pass
-
-
-def wait_until(what, probe, seconds=WAIT_SECONDS):
-    """Polls probe until it gives something true, which is returned."""
-    deadline = time.monotonic() + seconds
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Timeout(f"waited {seconds} s for {what}")
-        time.sleep(0.02)
+from .waits import WAIT_SECONDS, Timeout, wait_until  # noqa: F401 (the rows take Timeout from here)
+from . import screen
 
 
 @contextlib.contextmanager
@@ -194,7 +177,7 @@ def key_of(chord):
         elif name.isdigit():
             code, number = "Digit" + name, ord(name)
         else:
-            code, number = GERMAN_CODES[lower]
+            code, number = GERMAN_CODES.get(lower, ("", 0))
         if name != lower:
             modifiers |= SHIFT
     if modifiers & (ALT | CTRL):
@@ -308,3 +291,107 @@ class Page:
         for kind in ("mousePressed", "mouseReleased"):
             self.tools.call("Input.dispatchMouseEvent", type=kind, x=r[0], y=r[1], button="left",
                             clickCount=1)
+
+
+# The accents of the dead keys, as they stand alone and as they combine.
+ACCENTS = {"Dead^": ("^", "\u0302"), "Dead´": ("´", "\u0301"), "Dead`": ("`", "\u0300")}
+
+
+def cp1252_letter(text):
+    try:
+        return len(text) == 1 and len(text.encode("cp1252")) == 1
+    except UnicodeEncodeError:
+        return False
+
+
+class Program(Page):
+    """One start of the program in its page, answering the rows as the
+    desktop's program does (sessions/desktop.py). places: the controls'
+    rectangles in the client area, by accessible name."""
+
+    def __init__(self, tools, address, places):
+        super().__init__(tools, address)
+        self.places = places
+        self._accent = None
+
+    def start(self):
+        self.open()
+        wait_until("the window shown", self.client_rect)
+        self.client = self.client_rect()
+        self.picture = self.settle()
+        return self
+
+    def wait_ended(self, exit_code):
+        wait_until("the closed page", lambda: self.state() == "beendet")
+        assert self.exit_code() == exit_code
+        assert self.message() == "Das Programm ist beendet."
+
+    def running(self):
+        return self.state() == "läuft"
+
+    def key(self, chord):
+        """A key as a German keyboard gives it: a dead key's accent waits for
+        the next key and makes its character with it, or, with no character
+        of code page 1252 to make, comes alone before it."""
+        if chord in ACCENTS:
+            if self._accent:
+                # A second dead key: the first accent alone, then this one's.
+                self._send(self._accent[0])
+                self._send(ACCENTS[chord][0])
+                self._accent = None
+                return
+            super().key(chord)
+            self._accent = ACCENTS[chord]
+            return
+        accent, self._accent = self._accent, None
+        if accent:
+            letter = " " if chord == "Space" else chord
+            made = unicodedata.normalize("NFC", letter + accent[1])
+            if letter == " ":
+                made = accent[0]
+            if cp1252_letter(made):
+                self._send(made)
+                return
+            self._send(accent[0])
+        super().key(chord)
+
+    def _send(self, text):
+        super().key(text)
+
+    def keys(self, *chords):
+        for chord in chords:
+            self.key(chord)
+
+    def rect(self, name, inset=0):
+        x, y, w, h = self.places[name]
+        cx, cy = self.client[0], self.client[1]
+        return cx + x + inset, cy + y + inset, w - 2 * inset, h - 2 * inset
+
+    def at(self, name):
+        x, y, w, h = self.rect(name)
+        return x + w // 2, y + h // 2
+
+    def click_control(self, name):
+        self.click(*self.at(name))
+
+    def look(self, rect=None):
+        self.picture = self.screenshot(rect)
+        return self.picture
+
+    def field(self):
+        return screen.field_state(self.look(), self.rect(screen.FIELD))
+
+    def field_picture(self):
+        return self.screenshot(self.rect(screen.FIELD)).tobytes()
+
+    def focused(self):
+        return screen.focused_button(self.look(), {b: self.rect(b) for b in screen.BUTTONS})
+
+    def wait_field(self, state):
+        wait_until(f"the field {state}", lambda: self.field() == state)
+
+    def wait_focus(self, button):
+        wait_until(f"the focus on {button}", lambda: self.focused() == button)
+
+    def wait_picture(self, what, rect, probe):
+        return wait_until(what, lambda: probe(self.screenshot(rect)))

@@ -1,0 +1,131 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""The program on a desktop (Linux on an X session, or Windows under wine on
+one) as the rows meet it: started, its window shown, driven by real keys and
+clicks, read back from the screen. The browser's program (browser.py) answers
+the same questions, so that one row runs on every system."""
+import os
+
+from . import screen
+
+# Keys by the rows' names ("Shift+Tab", "Alt+w", "Enter", "Dead^", "Ä") as
+# X names them.
+X_KEYS = {
+    "Enter": "Return", "Space": "space", "Backspace": "BackSpace", "Shift": "shift", "Alt": "alt",
+    "Ctrl": "ctrl", "Dead^": "dead_circumflex", "Dead´": "dead_acute", "Dead`": "dead_grave",
+    "Ä": "Adiaeresis", "Ö": "Odiaeresis", "Ü": "Udiaeresis", "ä": "adiaeresis",
+    "ö": "odiaeresis", "ü": "udiaeresis", "ß": "ssharp", "@": "at", "[": "bracketleft",
+    "]": "bracketright", "^": "asciicircum", "´": "acute", " ": "space", "+": "plus",
+}
+
+
+def x_chord(chord):
+    *mods, name = chord.split("+") if chord != "+" else ["+"]
+    return "+".join([X_KEYS.get(m, m) for m in mods] + [X_KEYS.get(name, name)])
+
+
+class DesktopProgram:
+    """One start of the program on a desktop session. title: the window's
+    title (it comes from the name the program runs under)."""
+
+    TITLE = "Funktionen in ihrer Anwendung"
+
+    def __init__(self, session, argv, places, colours=screen.CLASSIC, title=TITLE):
+        self.session = session
+        self.argv = argv
+        self.places = places
+        self.colours = colours
+        self.title = title
+        self.window = None
+
+    # ------------------------------------------------------------ life
+
+    def launch(self):
+        """Starts it and comes back at once."""
+        self.process = self.session.start(self.argv, log_name=os.path.basename(str(self.argv[-1])))
+        return self
+
+    def start(self):
+        """Starts it and waits for its window: shown, framed, active, drawn."""
+        self.launch()
+        self.wait_window()
+        self.wait_focus("Cäsar-Chiffre")
+        return self
+
+    def wait_window(self, title=None):
+        title = title or self.title
+        s = self.session
+
+        def shown():
+            if not self.process.running():
+                raise AssertionError(f"the program ended before its window showed: "
+                                     f"{self.process.wait(0)}; {self.process.stderr()[:300]}")
+            found = s.windows_of(self.process.pid, title)
+            return found[0] if found else None
+
+        self.window = s.wait(f"a window titled {title!r}", shown)
+        s.wait("the window framed", lambda: s.frame_extents(self.window))
+        s.wait("the window active", lambda: s.active_window() == self.window)
+        self.client = s.client_geometry(self.window)
+        return self.window
+
+    def wait_ended(self, exit_code):
+        code = self.process.wait()
+        assert code == exit_code, f"the program ended with {code}, not {exit_code}"
+
+    # ------------------------------------------------------------ input
+
+    def key(self, chord):
+        self.session.key(x_chord(chord))
+
+    def keys(self, *chords):
+        if chords:
+            self.session.key(*(x_chord(c) for c in chords))
+
+    def rect(self, name, inset=0):
+        """Where the control name lies on the screen, its edge inset."""
+        x, y, w, h = self.places[name]
+        cx, cy = self.client[0], self.client[1]
+        return cx + x + inset, cy + y + inset, w - 2 * inset, h - 2 * inset
+
+    def at(self, name):
+        x, y, w, h = self.rect(name)
+        return x + w // 2, y + h // 2
+
+    def click(self, x, y, button="left"):
+        self.session.click(x, y, {"left": 1, "middle": 2, "right": 3}[button])
+
+    def click_control(self, name):
+        self.click(*self.at(name))
+
+    # ------------------------------------------------------------ readings
+
+    def look(self, rect=None):
+        return self.session.screenshot(rect)
+
+    def field(self):
+        return screen.field_state(self.look(), self.rect(screen.FIELD), self.colours)
+
+    def field_picture(self):
+        return self.look(self.rect(screen.FIELD)).tobytes()
+
+    def focused(self):
+        return screen.focused_button(self.look(), {b: self.rect(b) for b in screen.BUTTONS})
+
+    def wait_field(self, state):
+        seen = []
+
+        def reached():
+            seen[:] = [self.field()]
+            return seen[0] == state
+
+        self.session.wait(f"the field {state} (it shows {seen})", reached)
+
+    def wait_focus(self, button):
+        self.session.wait(f"the focus on {button}", lambda: self.focused() == button)
+
+    def wait_picture(self, what, rect, probe):
+        """Waits until probe(picture of rect) holds."""
+        return self.session.wait(what, lambda: probe(self.look(rect)))
+
+    def running(self):
+        return self.process.running()

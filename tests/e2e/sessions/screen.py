@@ -1,0 +1,92 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the rows read off the program's window from a picture of the screen,
+whatever system shows it: the field's state and which button shows a focus
+rectangle. Places are the controls' rectangles in the client area by their
+accessible names, as the accessibility bus publishes them."""
+import os
+import subprocess
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+FIELD = "Zeichen eintragen"
+BUTTONS = ("Cäsar-Chiffre", "Schließen", "Abbrechen", "Wiederholen")
+
+
+class Colours:
+    """The system's colours the readings compare with: a field's inside and
+    the brightness limits between it, disabled (grey) text and text. Below
+    ink a pixel is a character's ink (clearly darker than the window colour:
+    a thin grey stem between two pixels is light); below black it is darker
+    than the grey of disabled text, which has none."""
+
+    def __init__(self, window=(255, 255, 255), grey=(128, 128, 128), text=(0, 0, 0)):
+        self.window = tuple(window)
+        w, g, t = (sum(c) // 3 for c in (window, grey, text))
+        self.ink = w - (w - g) // 4
+        self.black = g - (g - t) // 4
+
+
+CLASSIC = Colours()
+
+# The least count of dark pixels in a button's side strips that is a focus rectangle.
+FOCUS_MARK = 8
+
+
+def read_places(env, application="Wertparameter"):
+    """{name: (x, y, width, height)} on the screen of every named object of
+    the running application, from the accessibility bus of env: a button or
+    the field by its name, anything else as "role|name"."""
+    out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi.py"), "places", application],
+                         env=env, capture_output=True, text=True, check=True).stdout
+    places = {}
+    for line in out.splitlines():
+        x, y, w, h, named = line.split(" ", 4)
+        role, name = named.split("|", 1)
+        key = name if role in ("push button", "text") else named
+        places.setdefault(key, (int(x), int(y), int(w), int(h)))
+    return places
+
+
+def in_client(places, client):
+    """The places counted from the client area's corner."""
+    cx, cy = client[0], client[1]
+    return {n: (x - cx, y - cy, w, h) for n, (x, y, w, h) in places.items()}
+
+
+def _dark(picture, rect, limit):
+    x, y, w, h = rect
+    region = picture.crop((x, y, x + w, y + h))
+    return sum(1 for r, g, b in region.getdata() if r < limit and g < limit and b < limit)
+
+
+def field_state(picture, rect, colours=CLASSIC):
+    """'empty' (the window colour only), 'ink-enabled' (a black character) or
+    'letter-disabled' (a grey one), or a description of what else it shows.
+    rect is the field's on the picture; its sunken edge is left out."""
+    x, y, w, h = rect[0] + 4, rect[1] + 4, rect[2] - 8, rect[3] - 8
+    pixels = list(picture.crop((x, y, x + w, y + h)).getdata())
+    white = sum(1 for p in pixels if p == colours.window) * 100 // len(pixels)
+    ink = _dark(picture, (x, y, w, h), colours.ink)
+    black = _dark(picture, (x, y, w, h), colours.black)
+    if white == 100 and ink == 0:
+        return "empty"
+    if white >= 80 and ink >= 10 and black >= 5:
+        return "ink-enabled"
+    if white >= 80 and ink >= 10 and black == 0:
+        return "letter-disabled"
+    return f"{white}% white, {ink} ink pixels, {black} black"
+
+
+def focus_mark(picture, rect):
+    """Dark pixels in two strips just inside a button's left and right edges,
+    clear of its picture and caption: some 18 with the focus, none without."""
+    x, y, w, h = rect
+    return (_dark(picture, (x + 2, y + 4, 4, h - 8), 100)
+            + _dark(picture, (x + w - 6, y + 4, 4, h - 8), 100))
+
+
+def focused_button(picture, rects):
+    """The one button that shows a focus rectangle, None for none, or a tuple
+    of several. rects: {button: its rect on the picture}."""
+    marked = [b for b in BUTTONS if focus_mark(picture, rects[b]) >= FOCUS_MARK]
+    return marked[0] if len(marked) == 1 else None if not marked else tuple(marked)

@@ -1,0 +1,392 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""A private X session where there is no desktop: an Xvfb that picks a free
+display number itself, a window manager by name (openbox, xfwm4, fluxbox,
+icewm, mutter) and, when asked, tint2 as the taskbar and a session bus with
+the accessibility bus a screen reader uses. Read back through the X protocol
+(python3-xlib): properties, the window tree, pictures of the screen; real
+input through XTEST, which reaches whatever window has the focus or lies
+under the pointer, as a user's would.
+
+Its waits wake on the X server's events (a window mapped, a property
+changed) and look again at least every 50 ms for what no event announces
+(pixels)."""
+import contextlib
+import os
+import random
+import select
+import shutil
+import subprocess
+
+from PIL import Image
+from Xlib import X, Xatom, display as xdisplay, error as xerror
+from Xlib.ext import xtest
+
+from .processes import Process
+from .waits import WAIT_SECONDS, Timeout, wait_until
+
+# The name each window manager gives itself in _NET_WM_NAME: its start.
+WM_NAMES = {"openbox": "Openbox", "xfwm4": "Xfwm4", "fluxbox": "Fluxbox", "icewm": "IceWM",
+            "mutter": "Mutter"}
+
+
+class XServer:
+    """Xvfb on a display number of its own choosing, or, given first, on one
+    at random at or above first (a server meant to be killed takes one far
+    from those the others choose, so that no other session's server takes
+    its freed number while a program still tries to reach it)."""
+
+    def __init__(self, folder, screen="1280x1024x24", first=None, noreset=True):
+        os.makedirs(folder, exist_ok=True)
+        self.folder = folder
+        for _ in range(20):
+            number = None if first is None else first + random.randrange(6000)
+            if self._start(screen, number, noreset):
+                return
+        raise RuntimeError(f"Xvfb did not start; its log: {self.log()}")
+
+    def _start(self, screen, number, noreset):
+        read, write = os.pipe()
+        argv = ["Xvfb"] + ([f":{number}"] if number is not None else []) + [
+            "-displayfd", str(write), "-screen", "0", screen, "-dpi", "96", "-nolisten", "tcp"]
+        if noreset:
+            # Without it the server resets when its last client leaves, and a
+            # client connecting just then finds it in the middle of that.
+            argv.append("-noreset")
+        with open(os.path.join(self.folder, "xvfb.log"), "ab") as log:
+            self.process = subprocess.Popen(argv, pass_fds=(write,), stdin=subprocess.DEVNULL,
+                                            stdout=log, stderr=log)
+        os.close(write)
+        # -displayfd: the number is written once the server takes connections.
+        with os.fdopen(read, "rb") as f:
+            ready, _, _ = select.select([f], [], [], WAIT_SECONDS)
+            written = f.read().decode().strip() if ready else ""
+        if written.isdigit():
+            self.display = f":{written}"
+            return True
+        self.kill()
+        return False
+
+    def log(self):
+        with open(os.path.join(self.folder, "xvfb.log"), "rb") as f:
+            return f.read().decode("utf-8", "replace")
+
+    def alive(self):
+        return self.process.poll() is None
+
+    def kill(self):
+        if self.alive():
+            self.process.kill()
+        self.process.wait()
+
+    def stop(self):
+        if self.alive():
+            self.process.terminate()
+            try:
+                self.process.wait(5)
+            except subprocess.TimeoutExpired:
+                self.kill()
+
+
+class Session:
+    """An X server with a window manager: the desktop a program is started on.
+    env is the environment for programs on it: nothing of a desktop the tests
+    may be sitting in leaks in."""
+
+    def __init__(self, folder, wm="openbox", screen=None, panel=None, accessibility=False):
+        self.folder = folder
+        self.wm_name = wm
+        self.processes = []
+        for sub in ("config", "cache", "runtime"):
+            os.makedirs(os.path.join(folder, sub), exist_ok=True)
+        os.chmod(os.path.join(folder, "runtime"), 0o700)
+        self.server = XServer(folder, screen or os.environ.get("XSESSION_SCREEN", "1280x1024x24"))
+        self.display = self.server.display
+        base = {k: v for k, v in os.environ.items()
+                if k not in ("DBUS_SESSION_BUS_ADDRESS", "SESSION_MANAGER", "WAYLAND_DISPLAY",
+                             "XAUTHORITY", "QT_SCALE_FACTOR")}
+        self.env = {**base, "DISPLAY": self.display, "LC_ALL": "C.UTF-8", "LANG": "C.UTF-8",
+                    "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+                    "XDG_CACHE_HOME": os.path.join(folder, "cache"),
+                    "XDG_RUNTIME_DIR": os.path.join(folder, "runtime"), "QT_QPA_PLATFORM": "xcb"}
+        self.x = xdisplay.Display(self.display)
+        self.root = self.x.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
+        self._atoms = {}
+        try:
+            # The first key through XTEST switches the server's keyboard over
+            # to the XTEST device, which every client sees as a new keyboard
+            # mapping: a window manager running then drops its key grabs and
+            # takes them anew, and the rest of a chord reaches the focused
+            # window in between. Pressed before the window manager connects,
+            # that first key finds no one to tell.
+            self.key("shift")
+            self.bus = None
+            if wm in ("xfwm4", "mutter") or accessibility:
+                self.bus = self._bus()
+            self._start_wm(wm)
+            if panel == "tint2":
+                self.start_helper(["tint2"], "tint2")
+                self.wait("tint2 to show", lambda: self._panel_up())
+            if accessibility:
+                self._accessibility()
+        except BaseException:
+            self.close()
+            raise
+
+    # ------------------------------------------------------------ processes
+
+    def start(self, argv, log_name=None, env=None, cwd=None, **kwargs):
+        """Starts a program on the session; it is ended with the session."""
+        name = log_name or os.path.basename(str(argv[0]))
+        log = os.path.join(self.folder, f"{name}.{len(self.processes)}.log")
+        process = Process(argv, env if env is not None else self.env, log, cwd=cwd, **kwargs)
+        self.processes.append(process)
+        return process
+
+    def start_helper(self, argv, name, env=None):
+        return self.start(argv, name, env=env)
+
+    def _bus(self):
+        read, write = os.pipe()
+        process = subprocess.Popen(["dbus-daemon", "--session", "--nofork", f"--print-address={write}"],
+                                   pass_fds=(write,), stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+        os.close(write)
+        with os.fdopen(read, "rb") as f:
+            ready, _, _ = select.select([f], [], [], WAIT_SECONDS)
+            address = f.readline().decode().strip() if ready else ""
+        self._bus_process = process
+        if not address:
+            raise RuntimeError("the session bus gave no address")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        return address
+
+    def _accessibility(self):
+        self.start_helper(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], "at-spi")
+        ask = ["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus"]
+
+        def up():
+            return subprocess.run(ask + ["org.a11y.Bus.GetAddress"], env=self.env,
+                                  capture_output=True).returncode == 0
+
+        wait_until("the accessibility bus", up, every=0.05)
+        # As a desktop does when its screen reader is on: the bus says it is wanted.
+        subprocess.run(ask + ["org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status",
+                              "string:IsEnabled", "variant:boolean:true"],
+                       env=self.env, check=True, capture_output=True)
+
+    def _start_wm(self, wm):
+        log = "wm"
+        if wm == "openbox":
+            self.wm = self.start_helper(["openbox", "--sm-disable"], log)
+        elif wm == "xfwm4":
+            # xfwm4 ends at once without its settings daemon, which the bus starts.
+            self.wm = self.start_helper(["xfwm4", "--compositor=off", "--sm-client-disable"], log)
+        elif wm == "fluxbox":
+            # No wallpaper: without an image viewer fluxbox says so in a window
+            # of its own, which takes the focus whenever it comes up.
+            overlay = os.path.join(self.folder, "fluxbox-overlay")
+            init = os.path.join(self.folder, "fluxbox-init")
+            with open(overlay, "w") as f:
+                f.write("background: none\n")
+            with open(init, "w") as f:
+                f.write(f"session.styleOverlay: {overlay}\n")
+            self.wm = self.start_helper(["fluxbox", "-no-slit", "-rc", init], log)
+        elif wm == "icewm":
+            self.wm = self.start_helper(["icewm"], log)
+        elif wm == "mutter":
+            self.wm = self.start_helper(["mutter", "--x11", "--replace", "--sm-disable"], log)
+        else:
+            raise ValueError(f"no such window manager: {wm}")
+        self.wait(f"{wm} to take over the display",
+                  lambda: self.wm_ready() or not self.wm.running())
+        if not self.wm_ready():
+            raise RuntimeError(f"{wm} did not take over {self.display}: {self.wm.stderr()}")
+
+    def wm_ready(self):
+        check = self.window_property(self.root, "_NET_SUPPORTING_WM_CHECK")
+        if not check:
+            return False
+        name = self.text_property(check[0], "_NET_WM_NAME") or ""
+        return name.startswith(WM_NAMES[self.wm_name])
+
+    def _panel_up(self):
+        return any(self.wm_class(w) == "tint2" for w in self.top_level_windows())
+
+    def close(self):
+        for process in reversed(self.processes):
+            process.end()
+        bus = getattr(self, "_bus_process", None)
+        if bus:
+            bus.terminate()
+            bus.wait()
+        with contextlib.suppress(Exception):
+            self.x.close()
+        self.server.stop()
+
+    # ------------------------------------------------------------ waits
+
+    def wait(self, what, probe, seconds=WAIT_SECONDS):
+        """Waits for probe to give something true; wakes on every X event."""
+        fd = self.x.fileno()
+
+        def woken():
+            value = probe()
+            if not value:
+                select.select([fd], [], [], 0.05)
+                while self.x.pending_events():
+                    self.x.next_event()
+            return value
+
+        return wait_until(what, woken, seconds, every=0)
+
+    # ------------------------------------------------------------ properties
+
+    def atom(self, name):
+        if name not in self._atoms:
+            self._atoms[name] = self.x.intern_atom(name)
+        return self._atoms[name]
+
+    def _window(self, window):
+        return self.x.create_resource_object("window", window) if isinstance(window, int) else window
+
+    def property(self, window, name, kind=X.AnyPropertyType):
+        """The value of a property (a list of numbers, or bytes for text), or None."""
+        try:
+            reply = self._window(window).get_full_property(self.atom(name), kind)
+        except xerror.XError:
+            return None
+        return None if reply is None else reply.value
+
+    def window_property(self, window, name):
+        value = self.property(window, name)
+        return [int(v) for v in value] if value is not None and len(value) else None
+
+    def text_property(self, window, name):
+        value = self.property(window, name)
+        if value is None:
+            return None
+        return value.decode("utf-8", "replace") if isinstance(value, bytes) else str(value)
+
+    def atom_names(self, window, name):
+        value = self.property(window, name)
+        return [self.x.get_atom_name(a) for a in value] if value is not None else []
+
+    def wm_class(self, window):
+        value = self.property(window, "WM_CLASS")
+        return value.split(b"\0")[0].decode() if value else None
+
+    def title(self, window):
+        return self.text_property(window, "_NET_WM_NAME")
+
+    def active_window(self):
+        value = self.window_property(self.root, "_NET_ACTIVE_WINDOW")
+        return value[0] if value else 0
+
+    def top_level_windows(self):
+        """The clients: every window with WM_STATE, found under the root's children."""
+        found = []
+
+        def walk(window, depth):
+            try:
+                children = window.query_tree().children
+            except xerror.XError:
+                return
+            for child in children:
+                if self.property(child, "WM_STATE") is not None:
+                    found.append(child.id)
+                elif depth < 3:
+                    walk(child, depth + 1)
+
+        walk(self.root, 0)
+        return found
+
+    def viewable(self, window):
+        try:
+            return self._window(window).get_attributes().map_state == X.IsViewable
+        except xerror.XError:
+            return False
+
+    def windows_of(self, pid=None, title=None):
+        """The viewable clients of process pid whose title starts with title."""
+        out = []
+        for w in self.top_level_windows():
+            if pid is not None and (self.window_property(w, "_NET_WM_PID") or [None])[0] != pid:
+                continue
+            if title is not None and not (self.title(w) or "").startswith(title):
+                continue
+            if self.viewable(w):
+                out.append(w)
+        return out
+
+    def frame_extents(self, window):
+        """(left, right, top, bottom) of the window manager's frame, or None."""
+        value = self.window_property(window, "_NET_FRAME_EXTENTS")
+        return tuple(value) if value and len(value) == 4 else None
+
+    def client_geometry(self, window):
+        """(x, y, width, height) of the client area on the screen."""
+        try:
+            w = self._window(window)
+            g = w.get_geometry()
+            at = w.translate_coords(self.root, 0, 0)
+        except xerror.XError:
+            return None
+        return -at.x, -at.y, g.width, g.height
+
+    def outer_geometry(self, window):
+        """(x, y, width, height) with the frame, or None before it is framed."""
+        client, frame = self.client_geometry(window), self.frame_extents(window)
+        if not client or not frame:
+            return None
+        l, r, t, b = frame
+        return client[0] - l, client[1] - t, client[2] + l + r, client[3] + t + b
+
+    def still(self, reader, window, quiet=0.3):
+        """What reader says of window once it has stayed the same for quiet
+        seconds: a window manager may move or resize a window just after
+        mapping it, and says nothing when it is done."""
+        import time
+        last = [reader(window), time.monotonic()]
+
+        def held():
+            now = reader(window)
+            if now != last[0]:
+                last[:] = [now, time.monotonic()]
+            return now is not None and time.monotonic() - last[1] >= quiet
+
+        self.wait("the window to hold still", held)
+        return last[0]
+
+    # ------------------------------------------------------------ input
+
+    def key(self, *keysyms):
+        """Key strokes, by X key names with + for chords (xdotool's), through
+        XTEST to whatever has the focus."""
+        subprocess.run(["xdotool", "key", "--delay", "40", *keysyms], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+    def click(self, x, y, button=1):
+        """A real click at a point of the screen."""
+        xtest.fake_input(self.x, X.MotionNotify, x=int(x), y=int(y))
+        xtest.fake_input(self.x, X.ButtonPress, button)
+        xtest.fake_input(self.x, X.ButtonRelease, button)
+        self.x.sync()
+
+    def move_pointer(self, x, y):
+        xtest.fake_input(self.x, X.MotionNotify, x=int(x), y=int(y))
+        self.x.sync()
+
+    # ------------------------------------------------------------ pictures
+
+    def screenshot(self, rect=None):
+        """The screen, or rect (x, y, width, height) of it, as an RGB picture."""
+        g = self.root.get_geometry()
+        x, y, w, h = rect or (0, 0, g.width, g.height)
+        raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (w, h), raw.data, "raw", "BGRX")
+
+
+def have_tools():
+    """The programs a session needs that this machine lacks."""
+    return [t for t in ("Xvfb", "openbox", "xdotool", "dbus-daemon") if shutil.which(t) is None]
