@@ -34,6 +34,18 @@ def test_exit_code_is_the_commands(command, code):
     assert run.returncode == code, run.stderr
 
 
+@pytest.mark.parametrize("wm, name", [
+    ("openbox", "Openbox"), ("xfwm4", "Xfwm4"), ("fluxbox", "Fluxbox"), ("icewm", "IceWM"),
+    ("mutter", "Mutter"),
+])
+def test_the_window_manager_asked_for_runs(wm, name):
+    run = xsession("--wm", wm, "--", "sh", "-c",
+                   "w=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK | sed 's/.*# //'); "
+                   "xprop -id $w -notype _NET_WM_NAME")
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.startswith(f'_NET_WM_NAME = "{name}'), run.stdout
+
+
 def test_session_ends_with_the_command():
     # (the server's number may be taken by another session's at once: the
     # process must be gone, the Xvfb among the children of the command's parent)
