@@ -138,8 +138,9 @@ bench-phases: build
 		$(BENCH_BUILD)/reference_window
 
 # valgrind's memcheck over a start, some typing and clicking (XTEST, at the
-# controls' places from the description), and the close of the real program on
-# Xvfb with openbox (tools/xsession.sh); fails on a definite leak of our code.
+# controls' places the program publishes on the accessibility bus), and the
+# close of the real program on Xvfb with openbox (tools/xsession); fails on a
+# definite leak of our code.
 valgrind: build
 	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Times the start-up and the close of the three programs phase by phase
-# (bench/desktop/phases.py) on a private Xvfb with openbox under a session bus
-# of its own, as bench/desktop/run.sh measures them as a whole.
+# (bench/desktop/phases.py) on a private Xvfb with openbox (tools/xsession)
+# under a session bus of its own, as bench/desktop/run.sh measures them as a
+# whole.
 #
 #   bench/desktop/phases.sh RUNS PROGRAM PEER BARE [MODULE]
 #
@@ -23,20 +24,7 @@ if [[ $(id -u) -ne 0 ]]; then
     exit 1
 fi
 
-# shellcheck source=../../tools/xsession.sh
-source "$here/../../tools/xsession.sh"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/wp-phases.XXXXXX") || exit 1
-cleanup() {
-    trap - EXIT INT TERM HUP
-    xsession_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-
-xsession_start "$work" || exit 1
-echo "phases: on display $DISPLAY ($(nproc) cores)"
-dbus-run-session -- python3 "$here/phases.py" "$runs" "$program" "$peer" "$bare" "${module[@]}"
+# shellcheck disable=SC2016 # expanded on the session, by the inner shell
+exec "$here/../../tools/xsession" -- bash -c \
+    'echo "phases: on display $DISPLAY ($(nproc) cores)"; exec dbus-run-session -- "$@"' phases \
+    python3 "$here/phases.py" "$runs" "$program" "$peer" "$bare" "${module[@]}"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Runs the desktop benchmark on a private Xvfb with openbox (tools/xsession.sh)
+# Runs the desktop benchmark on a private Xvfb with openbox (tools/xsession)
 # under a session bus of its own, as on a desktop: the real program against the
 # same window in plain Qt and a bare Qt window, all measured by desktop_bench.
 # A desktop always has that bus, and each of the three Qt programs connects to
 # it at start-up (its QDBusConnection thread), so they are measured paying that.
+# The session is up before desktop_bench starts, and nothing of it but the
+# server and the window manager runs while it measures.
 #
 #   bench/desktop/run.sh PROGRAM PEER BARE DESKTOP_BENCH RESULTS_DIR [desktop_bench options]
 #
@@ -24,22 +26,8 @@ if ! command -v dbus-run-session >/dev/null; then
     exit 1
 fi
 
-# shellcheck source=../../tools/xsession.sh
-source "$here/../../tools/xsession.sh"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/wp-bench.XXXXXX") || exit 1
-cleanup() {
-    trap - EXIT INT TERM HUP
-    xsession_stop
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-trap 'exit 129' HUP
-
-xsession_start "$work" || exit 1
 mkdir -p "$results/logs"
-echo "bench: on display $DISPLAY ($(nproc) cores)"
-dbus-run-session -- "$tool" --logs "$results/logs" --markdown "$results/results.md" "$@" \
-    "$program" "$peer" "$bare"
+# shellcheck disable=SC2016 # expanded on the session, by the inner shell
+exec "$here/../../tools/xsession" -- bash -c \
+    'echo "bench: on display $DISPLAY ($(nproc) cores)"; exec dbus-run-session -- "$@"' bench \
+    "$tool" --logs "$results/logs" --markdown "$results/results.md" "$@" "$program" "$peer" "$bare"

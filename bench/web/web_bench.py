@@ -20,8 +20,8 @@ import sys
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e", "web"))
-import browser  # noqa: E402
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tests", "e2e"))
+from sessions import browser  # noqa: E402
 
 QUIET_MS = 500
 HOOK = """(() => {
