@@ -65,21 +65,12 @@ def places(tmp_path_factory):
         shown = desktop.DesktopProgram(session, [program], {}).launch()
         shown.wait_window()
         found = session.wait("the controls on the accessibility bus",
-                             lambda: _published(session.env))
+                             lambda: screen.published_places(session.env))
         shown.key("c")
         shown.wait_ended(0)
         return screen.in_client(found, shown.client)
     finally:
         session.close()
-
-
-def _published(env):
-    import subprocess
-    try:
-        found = screen.read_places(env)
-    except subprocess.CalledProcessError:
-        return None
-    return found if all(n in found for n in screen.BUTTONS + (screen.FIELD,)) else None
 
 
 def program_path():

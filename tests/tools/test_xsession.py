@@ -90,6 +90,14 @@ def test_screenshot_shows_the_drawn_window_and_close_ends_it(program, tmp_path):
     assert face > 100_000, f"the window is not drawn on the picture: {face} pixels of its face"
 
 
+def test_screenshot_after_the_window_shows_the_framed_window(program, tmp_path):
+    picture = tmp_path / "shot.png"
+    run = xsession("--window", "--screenshot", str(picture), "--close", "--", program)
+    assert run.returncode == 0, run.stderr
+    # openbox's frame round the 612x415 client area, and nothing of the screen beside it.
+    assert Image.open(picture).size == (614, 440)
+
+
 # The rows that pass wait as long as make valgrind's steps may on a busy
 # machine; those that must fail wait 3 s for what never comes.
 @pytest.mark.parametrize("steps, code", [

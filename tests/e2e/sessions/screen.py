@@ -47,6 +47,16 @@ def read_places(env, application="Wertparameter"):
     return places
 
 
+def published_places(env):
+    """read_places once the program has put every button and the field on
+    the bus, else None."""
+    try:
+        found = read_places(env)
+    except subprocess.CalledProcessError:
+        return None
+    return found if all(n in found for n in BUTTONS + (FIELD,)) else None
+
+
 def in_client(places, client):
     """The places counted from the client area's corner."""
     cx, cy = client[0], client[1]
