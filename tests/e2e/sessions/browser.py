@@ -199,10 +199,10 @@ class Page:
         return result["result"].get("value")
 
     def state(self):
-        return self.evaluate("document.body.dataset.state || ''")
+        return self.evaluate("(document.body && document.body.dataset.state) || ''")
 
     def exit_code(self):
-        value = self.evaluate("document.body.dataset.exitCode")
+        value = self.evaluate("document.body && document.body.dataset.exitCode")
         return None if value is None else int(value)
 
     def message(self):
@@ -210,8 +210,17 @@ class Page:
                              "document.getElementById('text').textContent")
 
     def open(self, address=None):
+        """Opens the page and comes back once its document is there: until
+        then the page before it (the program's previous start) still answers."""
         self.tools.events.clear()
         self.tools.call("Page.navigate", url=address or self.address)
+
+        def loaded():
+            # (a call lets the events that came meanwhile in)
+            self.tools.call("Runtime.evaluate", expression="0")
+            return any(e["method"] == "Page.domContentEventFired" for e in self.tools.events)
+
+        wait_until("the page's document", loaded)
 
     def screen_origin(self):
         """Where the program's screen lies on the page."""
@@ -221,7 +230,7 @@ class Page:
 
     def client_rect(self):
         """Where the program put its window's client area on its screen, once shown."""
-        value = self.evaluate("document.body.dataset.client || ''")
+        value = self.evaluate("(document.body && document.body.dataset.client) || ''")
         return tuple(int(v) for v in value.split(",")) if value else None
 
     def screenshot(self, rect=None):
