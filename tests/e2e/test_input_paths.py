@@ -177,7 +177,10 @@ REJECTED = [
     composed("Compose A E: Æ", ["Multi_key", "A", "E"]),
     composed("Compose A A: Å", ["Multi_key", "A", "A"]),
     composed("Compose o o: °", ["Multi_key", "o", "o"]),
-    pytest.param(["Dead^"], id="dead ^ alone"),
+    pytest.param(["Dead^"], id="dead ^ alone", marks=pytest.mark.known_failure(
+        "windows", "under wine 8 the first Tab after a lone dead key moves no focus: the "
+        "field keeps the focus until a second Tab (wine's keyboard driver gives the Windows "
+        "program its keys)")),
     composed("Compose alone", ["Multi_key"]),
     pytest.param(["Ctrl+Backspace"], id="Ctrl+Backspace: code 127"),
 ]
@@ -185,7 +188,7 @@ REJECTED = [
 INPUT_METHODS = [
     pytest.param(None, id="the environment as it is"),
     pytest.param("none", id="QT_IM_MODULE=none",
-                 marks=pytest.mark.only("x11", "a variable of Qt's on Linux")),
+                 marks=pytest.mark.only("x11")),
 ]
 
 
