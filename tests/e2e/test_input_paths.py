@@ -96,14 +96,20 @@ def fill_clipboard(program, text):
         tools.call("Input.dispatchKeyEvent", type="keyUp", **v)
         tools.call("Input.dispatchKeyEvent", type="keyUp", modifiers=0, **control)
         return
-    if not hasattr(program, "clipboard"):
-        program.clipboard = XClipboard(program.session)
+    program.clipboard = getattr(program, "clipboard", None) or XClipboard(program.session)
     program.clipboard.fill(text)
 
 
-def paste(program, text):
-    fill_clipboard(program, text)
-    program.key("Shift+Insert")
+def paste(program, text, way="Shift+Insert"):
+    """Pastes text into the field: by Shift+Insert from the clipboard, or
+    by the middle button from the X selection of the last text selected."""
+    if way == "middle":
+        program.clipboard = getattr(program, "clipboard", None) or XClipboard(program.session)
+        program.clipboard.fill(text, "primary")
+        program.click(*program.at(FIELD), button="middle")
+    else:
+        fill_clipboard(program, text)
+        program.key(way)
 
 
 def enter(program, steps):
@@ -213,26 +219,35 @@ def test_ctrl_v_pastes_nothing(program):
 # ------------------------------------------------------------- pasted text
 
 # (row, text pasted into the empty field, the text whose paste looks the
-# same, or None, whether its first character shows). The field takes the
-# first character and stays enabled; a character beyond 16 bits is kept as
-# far as the limit of one lets it, which need not show.
+# same, or None). The field takes the first character, kept whole even when
+# it lies beyond 16 bits, and stays enabled.
 PASTE = [
-    ("a W", "W", None, True),
-    ("a lower-case letter", "k", None, True),
-    ("Ä, which no key may type", "Ä", None, True),
-    ("10,000 characters: the first", "W" + "M" * 9999, "W", True),
-    ("Ω, outside code page 1252", "Ω", None, True),
-    ("Ω漢😀: Ω, as alone", "Ω漢😀", "Ω", True),
-    ("😀, beyond 16 bits", "😀", None, False),
+    ("a W", "W", None),
+    ("a lower-case letter", "k", None),
+    ("Ä, which no key may type", "Ä", None),
+    ("10,000 characters: the first", "W" + "M" * 9999, "W"),
+    ("Ω, outside code page 1252", "Ω", None),
+    ("Ω漢😀: Ω, as alone", "Ω漢😀", "Ω"),
+    ("😀, beyond 16 bits", "😀", None),
 ]
 
 
-@pytest.mark.parametrize("text,same_as,shows", [r[1:] for r in PASTE], ids=[r[0] for r in PASTE])
-def test_paste(program, text, same_as, shows):
-    enter(program, [f"paste:{text}"])
+NO_SELECTION = "no selection of the last text selected, which the middle button pastes on X"
+WAYS = [
+    pytest.param("Shift+Insert", id="Shift+Insert"),
+    pytest.param("middle", id="the middle button", marks=[
+        pytest.mark.cannot("windows", f"Windows has {NO_SELECTION}"),
+        pytest.mark.cannot("web", f"a browser has {NO_SELECTION}")]),
+]
+
+
+@pytest.mark.parametrize("way", WAYS)
+@pytest.mark.parametrize("text,same_as", [r[1:] for r in PASTE], ids=[r[0] for r in PASTE])
+def test_paste(program, text, same_as, way):
+    program.click_control(FIELD)
+    paste(program, text, way)
     focus_off(program)
-    if shows:
-        assert program.field() == "ink-enabled", "the paste left the field empty or locked"
+    assert program.field() == "ink-enabled", "the paste left the field empty or locked"
     pasted = program.field_picture()
     # The cipher leaves the pasted text; its click has been handled once
     # the Tab after it shows the focus on the next button.
@@ -242,17 +257,17 @@ def test_paste(program, text, same_as, shows):
     assert program.field_picture() == pasted, "the cipher changed the pasted text"
     assert program.running()
     if same_as:
-        assert picture_of(program, [f"paste:{same_as}"]) == pasted
-        enter(program, [f"paste:{text}"])
-    if shows:
-        # The field still takes a key: K passes the key rule and locks it,
-        # though the limit keeps it out.
-        enter(program, ["K"])
-        program.wait_field("letter-disabled")
-    else:
-        reset(program)
-        enter(program, ["K"])
-        program.wait_field("letter-disabled")
+        program.key("Escape")
+        program.wait_field("empty")
+        program.click_control(FIELD)
+        paste(program, same_as, way)
+        focus_off(program)
+        assert program.field_picture() == pasted
+        program.click_control(FIELD)
+    # The field still takes a key: K passes the key rule and locks it,
+    # though the limit keeps it out.
+    enter(program, ["K"])
+    program.wait_field("letter-disabled")
     program.key("c")
     program.wait_ended(0)
 
