@@ -91,16 +91,24 @@ def _reddish(picture):
     return sum(1 for r, g, b in picture.getdata() if r - g > 50 and r - b > 50)
 
 
-@pytest.mark.cannot("web", "the page draws no window manager's title bar")
-def test_the_icon_in_the_title_bar(program):
+def title_bar(program):
+    """A picture of the title bar: the window manager's frame above the
+    client area on a desktop; in the browser, where the page draws the
+    frame itself, all of its screen above the client area."""
+    cx, cy, cw, _ = program.client
+    if SYSTEM == "web":
+        return program.look((0, 0, 1024, cy))
     session = program.session
     left, right, top, _ = session.frame_extents(program.window)
     assert top > 4, "the window has no title bar"
-    cx, cy, cw, _ = session.client_geometry(program.window)
-    bar = session.screenshot((cx - left, cy - top, cw + left + right, top))
+    return session.screenshot((cx - left, cy - top, cw + left + right, top))
+
+
+def test_the_icon_in_the_title_bar(program):
+    bar = title_bar(program)
     # An opaque icon background, the classic teal, would show there; a
     # transparent one lets the bar through.
     assert sum(1 for p in bar.getdata() if p == (0, 128, 128)) == 0, "teal in the title bar"
-    # The window manager scales the icon down, blending its colours; the
-    # maroon strap stays clearly red on the blue of the title bar.
+    # The icon is scaled down, blending its colours; the maroon strap stays
+    # clearly red on the blue of the title bar.
     assert _reddish(bar) >= 10, "no wristwatch strap in the title bar"
