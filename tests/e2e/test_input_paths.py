@@ -74,6 +74,16 @@ class XClipboard:
         self.session.wait(f"the {selection} selection to hand out the text", serves)
 
 
+@pytest.fixture(autouse=True)
+def focus_emulation(request):
+    """In the browser, the focus emulation a row's clipboard asked for ends
+    with the row: the rows after it find the page as it is."""
+    tools = request.getfixturevalue("chromium") if SYSTEM == "web" else None
+    yield
+    if tools:
+        tools.call("Emulation.setFocusEmulationEnabled", enabled=False)
+
+
 def fill_clipboard(program, text):
     """The system's clipboard holds text, ready for the program to paste."""
     if SYSTEM == "web":
