@@ -132,6 +132,13 @@ def enter(program, steps):
             program.key(step)
 
 
+def wait_for(program, what, probe):
+    """Waits for probe to hold: on a desktop woken by the X server's events."""
+    if SYSTEM == "web":
+        return browser.wait_until(what, probe)
+    return program.session.wait(what, probe)
+
+
 def focus_off(program):
     program.key("Tab")
     program.wait_focus(CIPHER)
@@ -319,26 +326,36 @@ def test_limit_of_one(program, steps, state, like):
 
 # ------------------------------------------------------------- the other mouse buttons
 
-# (row, mouse button, the button clicked with it). With a letter locked in
-# the field the focus is on the window itself, where Enter does nothing; a
-# click that moved the focus to a button, or clicked it, would let Enter
-# click it, or would itself empty the field.
+# (row, mouse button, the button clicked with it, a key that then moves the
+# focus, the button it moves it to). With a letter locked in the field the
+# focus is on the window itself, where Enter does nothing; a click that
+# clicked the button would empty the field, one that gave it the focus would
+# let Enter click it, and the key would move the focus on from it to another
+# button than from the window itself.
 OTHER_BUTTONS = [
-    ("the right button on Wiederholen", "right", "Wiederholen"),
-    ("the middle button on Abbrechen", "middle", "Abbrechen"),
+    ("the right button on Wiederholen", "right", "Wiederholen", "Shift+Tab", "Wiederholen"),
+    ("the middle button on Abbrechen", "middle", "Abbrechen", "Tab", "Cäsar-Chiffre"),
 ]
 
 
-@pytest.mark.parametrize("mouse,button", [r[1:] for r in OTHER_BUTTONS],
+@pytest.mark.parametrize("mouse,button,away,then", [r[1:] for r in OTHER_BUTTONS],
                          ids=[r[0] for r in OTHER_BUTTONS])
-def test_other_mouse_buttons_click_nothing(program, mouse, button):
+def test_other_mouse_buttons_click_nothing(program, mouse, button, away, then):
     enter(program, ["K"])
     program.wait_field("letter-disabled")
     locked = program.field_picture()
     assert program.focused() is None
     program.click(*program.at(button), button=mouse)
     program.key("Enter")
-    # Tab from the window itself shows the focus on the first button once
-    # the click and Enter before it have been handled.
-    focus_off(program)
+    # The focus shows on a button once the click and Enter before the key
+    # have been handled.
+    program.key(away)
+    seen = []
+
+    def moved():
+        seen[:] = [program.focused()]
+        return seen[0] is not None
+
+    wait_for(program, f"the focus on a button after {away}", moved)
+    assert seen[0] == then, f"the {mouse} click gave {button} the focus"
     assert program.field_picture() == locked, f"the {mouse} click or Enter clicked {button}"
