@@ -2,7 +2,7 @@
 """Every way a pupil with a German keyboard gets a character towards the
 field meets the key rule and the limit of one character: dead keys and the
 Compose key (with and without an input method in the environment), pasted
-text of every kind, typing and pasting with the caret before a character or
+text of every kind (by Shift+Insert and, on X, by the middle button), typing and pasting with the caret before a character or
 over a selection, Backspace on a selection, Ctrl+Backspace and Ctrl+V, and
 clicks with the other mouse buttons.
 
