@@ -5,7 +5,6 @@ a letter locks it, the dark rim of the focused button, and the window icon,
 whose background lets the title bar show through."""
 import os
 
-
 from sessions import screen
 
 SYSTEM = os.environ.get("WP_SYSTEM", "x11")
