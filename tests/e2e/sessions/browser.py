@@ -404,3 +404,10 @@ class Program(Page):
 
     def wait_picture(self, what, rect, probe):
         return wait_until(what, lambda: probe(self.screenshot(rect)))
+
+
+# The caret's keys at the ends of a line, which the rows of the field's limit press.
+NAMED_KEYS.update({
+    "Home": ("Home", "Home", 36, ""),
+    "End": ("End", "End", 35, ""),
+})
