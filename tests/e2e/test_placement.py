@@ -9,6 +9,7 @@ screen.
 
 Neither the window manager nor the program says when it has done moving a
 window it has just mapped, so the geometry is read once it holds still."""
+import os
 import subprocess
 
 import pytest
@@ -27,7 +28,7 @@ STATES = ("_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT",
 
 def windows_rect(program):
     """The window's own rectangle inside Windows, its frame included."""
-    exe = program.argv[-1].rsplit("/", 1)[-1]
+    exe = os.path.basename(program.argv[-1])
     for line in program.session.probe("windows", exe).splitlines():
         if line.endswith(f" title={DesktopProgram.TITLE}"):
             fields = dict(f.split("=", 1) for f in line.split(" ") if "=" in f)
@@ -95,7 +96,11 @@ def test_monitors(wide_session, places, main, monitors):
     mx, my, mw, mh = main
     assert placed(program) == (mx + 313, my + 144, 614, 440)
     # The owner window of the taskbar entry stands on the main monitor too.
-    owner = wide_session.wait("a group leader", lambda: wide_session.group_leader(program.window))
+    def managed_leader():
+        leader = wide_session.group_leader(program.window)
+        return leader if leader in wide_session.client_list() else None
+
+    owner = wide_session.wait("a group leader the window manager manages", managed_leader)
     ox, oy, _, _ = wide_session.client_geometry(owner)
     assert mx <= ox < mx + mw and my <= oy < my + mh, f"the owner window at {ox},{oy}"
 
