@@ -14,8 +14,12 @@ from sessions.desktop import x_chord
 
 SYSTEM = os.environ.get("WP_SYSTEM", "x11")
 
-NO_SIGNALS = "SIGTERM is a Linux session's way of ending a program"
 NO_WINDOW_MANAGER = "the page has no window manager to ask"
+SIGNALS = (
+    pytest.mark.cannot("windows", "SIGTERM is a Linux session's way of ending a program; "
+                       "Windows has no signals"),
+    pytest.mark.cannot("web", "the page is no process of its own to send a signal"),
+)
 
 
 def back_to_back(p, *chords):
@@ -112,11 +116,11 @@ def row(name, race, *marks):
 
 RACES = [
     row("c, the delete request and SIGTERM in quick succession",
-        lambda p: (close_key(p), close_request(p), close_signal(p)), pytest.mark.only("x11")),
+        lambda p: (close_key(p), close_request(p), close_signal(p)), *SIGNALS),
     row("SIGTERM, c and the delete request in quick succession",
-        lambda p: (close_signal(p), close_key(p), close_request(p)), pytest.mark.only("x11")),
+        lambda p: (close_signal(p), close_key(p), close_request(p)), *SIGNALS),
     row("the delete request, SIGTERM and c in quick succession",
-        lambda p: (close_request(p), close_signal(p), close_key(p)), pytest.mark.only("x11")),
+        lambda p: (close_request(p), close_signal(p), close_key(p)), *SIGNALS),
     row("c and the delete request in quick succession",
         lambda p: (close_key(p), close_request(p)), pytest.mark.cannot("web", NO_WINDOW_MANAGER)),
     row("the delete request and c in quick succession",
@@ -126,7 +130,7 @@ RACES = [
     row("the delete request in the middle of 3,000 keys", storm_then(close_request),
         pytest.mark.cannot("web", NO_WINDOW_MANAGER)),
     row("SIGTERM in the middle of 3,000 keys", storm_then(close_signal),
-        pytest.mark.only("x11")),
+        *SIGNALS),
 ]
 
 

@@ -10,19 +10,37 @@ import pytest
 
 from sessions.desktop import DesktopProgram
 from sessions.screen import FIELD
+from sessions.waits import wait_until
 
 SYSTEM = os.environ.get("WP_SYSTEM", "x11")
 
 NO_WINDOW_MANAGER = "the page has no window manager to ask"
-NO_SIGNALS_ON_WINDOWS = "Windows has no signals; its taskbar and log-off end a program there"
-NO_PROCESS_ON_THE_PAGE = "the page is no process of its own to send a signal"
-ONLY_WINDOWS = "a taskbar entry's system command and log-off are Windows' own"
+# Signals are how a Linux session ends a program; Windows has its own ways.
+SIGNALS = (
+    pytest.mark.cannot("windows", "Windows has no signals; its taskbar and log-off end a "
+                       "program there"),
+    pytest.mark.cannot("web", "the page is no process of its own to send a signal"),
+)
+WINDOWS_OWN = (
+    pytest.mark.cannot("x11", "a taskbar entry's system command and the log-off messages are "
+                       "Windows' own; a Linux session ends a program by a signal"),
+    pytest.mark.cannot("web", "a taskbar entry's system command and the log-off messages are "
+                       "Windows' own; the page has neither"),
+)
 
 
 def tab_to_close(program):
     """One Tab goes from Cäsar-Chiffre to Schließen."""
     program.key("Tab")
     program.wait_focus("Schließen")
+
+
+def into_field(program):
+    """A click into the field; once no button shows the focus any more, it
+    has been handled and a key typed next goes to the field (under wine a
+    key sent at once may come before the click)."""
+    program.click_control(FIELD)
+    wait_until("the focus in the field", lambda: program.focused() is None)
 
 
 def click_title_close(program):
@@ -69,20 +87,18 @@ CLOSES = [
     row("Alt+c", lambda p: p.key("Alt+c")),
     row("Alt+c in the field", lambda p: (p.key("Shift+Tab"), p.key("Alt+c"))),
     row("c with a letter locked in the field",
-        lambda p: (p.click_control(FIELD), p.key("K"), p.wait_field("letter-disabled"),
-                   p.key("c"))),
+        lambda p: (into_field(p), p.key("K"), p.wait_field("letter-disabled"), p.key("c"))),
     row("the title bar's close button", click_title_close),
     row("Alt+F4", lambda p: p.key("Alt+F4"),
         pytest.mark.cannot("web", "the browser keeps Alt+F4 for its own window")),
     row("the window manager's delete request (_NET_CLOSE_WINDOW)",
         lambda p: p.session.close_request(p.window), pytest.mark.cannot("web", NO_WINDOW_MANAGER)),
-    *[row(name, lambda p, n=number: p.process.signal(n), pytest.mark.only("x11"))
+    *[row(name, lambda p, n=number: p.process.signal(n), *SIGNALS)
       for name, number in (("SIGTERM", signal.SIGTERM), ("SIGINT", signal.SIGINT),
                            ("SIGHUP", signal.SIGHUP))],
     row("the taskbar entry's Close (the owner window's system command)", taskbar_close,
-        pytest.mark.only("windows")),
-    row("logging off (WM_QUERYENDSESSION, then WM_ENDSESSION)", log_off,
-        pytest.mark.only("windows")),
+        *WINDOWS_OWN),
+    row("logging off (WM_QUERYENDSESSION, then WM_ENDSESSION)", log_off, *WINDOWS_OWN),
 ]
 
 
@@ -101,22 +117,24 @@ def test_close_route(program, route):
 
 
 # Escape clicks Abbrechen and nothing else, and a capital C typed into the
-# field is a letter: the window stays. A letter typed afterwards reaching the
-# field shows that the keys before it have been handled.
+# field is a letter: the window stays. After Escape, a letter typed next
+# reaching the field shows that the keys before it have been handled; the C
+# shows so itself.
 STAYS = [
-    row("Escape with the focus on Cäsar-Chiffre", lambda p: p.key("Escape")),
-    row("Escape with the focus in the field",
-        lambda p: (p.click_control(FIELD), p.key("Escape"))),
-    row("C typed into the field locks it",
-        lambda p: (p.key("Shift+Tab"), p.key("C"), p.wait_field("letter-disabled"))),
+    pytest.param(lambda p: p.key("Escape"), True, id="Escape with the focus on Cäsar-Chiffre"),
+    pytest.param(lambda p: (into_field(p), p.key("Escape")), True,
+                 id="Escape with the focus in the field"),
+    pytest.param(lambda p: (p.key("Shift+Tab"), p.key("C"), p.wait_field("letter-disabled")),
+                 False, id="C typed into the field locks it"),
 ]
 
 
-@pytest.mark.parametrize("action", STAYS)
-def test_stays_open(program, action):
+@pytest.mark.parametrize("action,then_a_letter", STAYS)
+def test_stays_open(program, action, then_a_letter):
     action(program)
-    program.click_control(FIELD)
-    program.key("K")
-    program.wait_field("letter-disabled")
+    if then_a_letter:
+        into_field(program)
+        program.key("K")
+        program.wait_field("letter-disabled")
     assert program.running(), "the program has ended"
     assert shows_window(program), "the program runs without its window"

@@ -14,12 +14,16 @@ import subprocess
 
 import pytest
 
-from conftest import SYSTEM, program_path
 from sessions import x11
 from sessions.desktop import DesktopProgram
 
 pytestmark = pytest.mark.cannot("web", "the page's window has no place on a desktop and no "
                                 "frame of a window manager")
+
+# (The browser's rows have a conftest of their own beside these: nothing is
+# taken from either by import.)
+SYSTEM = os.environ.get("WP_SYSTEM", "x11")
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
 PLACE = (313, 144, 614, 440)
 STATES = ("_NET_WM_STATE_MAXIMIZED_HORZ", "_NET_WM_STATE_MAXIMIZED_VERT",
@@ -88,11 +92,15 @@ LAYOUTS = [
 ]
 
 
-@pytest.mark.only("x11")
+@pytest.mark.cannot("windows", "the monitors xrandr --setmonitor lays out do not reach Windows "
+                    "under wine: there the window opens at 313,144 of the whole X screen and "
+                    "the owner window in its middle, whatever the layout")
 @pytest.mark.parametrize("main,monitors", [r[1:] for r in LAYOUTS], ids=[r[0] for r in LAYOUTS])
 def test_monitors(wide_session, places, main, monitors):
     set_monitors(wide_session, monitors)
-    program = DesktopProgram(wide_session, [program_path()], places).start()
+    built = os.path.join(os.environ.get("WP_BUILD_DIR", os.path.join(ROOT, "build")),
+                         "Wertparameter")
+    program = DesktopProgram(wide_session, [built], places).start()
     mx, my, mw, mh = main
     assert placed(program) == (mx + 313, my + 144, 614, 440)
     # The owner window of the taskbar entry stands on the main monitor too.
@@ -157,7 +165,9 @@ LIMITS = [
 ]
 
 
-@pytest.mark.only("x11")
+@pytest.mark.cannot("windows", "under wine the X window manager sizes the window, and wine "
+                    "states no least size for it (its WM_NORMAL_HINTS hold the place alone): "
+                    "Windows' own least tracking size bounds a drag inside Windows only")
 @pytest.mark.parametrize("width,height,holds", LIMITS)
 def test_size_limits(program, width, height, holds):
     outer = size_request(program, width, height)

@@ -10,8 +10,13 @@ import shutil
 import pytest
 from PIL import Image
 
-from conftest import ROOT, program_path, start_program
 from sessions.desktop import DesktopProgram
+
+# (The browser's rows have a conftest of their own beside these: nothing is
+# taken from either by import.)
+SYSTEM = os.environ.get("WP_SYSTEM", "x11")
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+EXECUTABLE = "Wertparameter.exe" if SYSTEM == "windows" else "Wertparameter"
 
 pytestmark = pytest.mark.cannot("web", "a page has no window properties of its own; "
                                 "the browser's window carries them")
@@ -65,22 +70,27 @@ def owner_of(program):
     return session.wait("a group leader the window manager manages", managed_leader)
 
 
-def started_as(request, places, tmp_path, name, folder):
+def started_as(session, places, tmp_path, name, folder):
     """The program, run under name from a folder of the row's own: a copy of
-    it, or a symbolic link to it for the folder "links"."""
-    if not name:
-        return start_program(request, places)
-    place = tmp_path / folder
-    place.mkdir()
-    if folder == "links":
-        os.symlink(program_path(), place / name)
-    else:
-        shutil.copy(program_path(), place / name)
-    return start_program(request, places, str(place / name))
+    it, or a symbolic link to it for the folder "links"; without a name the
+    built program itself."""
+    built = os.path.join(os.environ.get("WP_BUILD_DIR", os.path.join(ROOT, "build")), EXECUTABLE)
+    path = built
+    if name:
+        place = tmp_path / folder
+        place.mkdir()
+        path = str(place / name)
+        if folder == "links":
+            os.symlink(built, path)
+        else:
+            shutil.copy(built, path)
+    if SYSTEM == "windows":
+        return DesktopProgram(session, ["wine", path], places, colours=session.colours()).start()
+    return DesktopProgram(session, [path], places).start()
 
 
-def test_main_window(request, places, tmp_path):
-    program = started_as(request, places, tmp_path, "", "")
+def test_main_window(desktop_session, places, tmp_path):
+    program = started_as(desktop_session, places, tmp_path, "", "")
     session, main = program.session, program.window
     found = {
         "_NET_WM_NAME": session.title(main),
@@ -112,8 +122,8 @@ NAMES = [
 
 @pytest.mark.parametrize("name,folder,title", NAMES,
                          ids=[f"{f}/{n}" if f else "Wertparameter" for n, f, _ in NAMES])
-def test_owner_window(request, places, tmp_path, name, folder, title):
-    program = started_as(request, places, tmp_path, name, folder)
+def test_owner_window(desktop_session, places, tmp_path, name, folder, title):
+    program = started_as(desktop_session, places, tmp_path, name, folder)
     session = program.session
     owner = owner_of(program)
     assert owner != program.window, "the main window leads its own group: no owner window"
