@@ -17,7 +17,7 @@ SYSTEM = os.environ.get("WP_SYSTEM", "x11")
 NO_WINDOW_MANAGER = "the page has no window manager to ask"
 SIGNALS = (
     pytest.mark.cannot("windows", "SIGTERM is a Linux session's way of ending a program; "
-                       "Windows has no signals"),
+                       "no signal ends a Windows program"),
     pytest.mark.cannot("web", "the page is no process of its own to send a signal"),
 )
 

@@ -17,8 +17,8 @@ SYSTEM = os.environ.get("WP_SYSTEM", "x11")
 NO_WINDOW_MANAGER = "the page has no window manager to ask"
 # Signals are how a Linux session ends a program; Windows has its own ways.
 SIGNALS = (
-    pytest.mark.cannot("windows", "Windows has no signals; its taskbar and log-off end a "
-                       "program there"),
+    pytest.mark.cannot("windows", "no signal ends a Windows program; its taskbar and log-off "
+                       "do"),
     pytest.mark.cannot("web", "the page is no process of its own to send a signal"),
 )
 WINDOWS_OWN = (
@@ -37,8 +37,8 @@ def tab_to_close(program):
 
 def into_field(program):
     """A click into the field; once no button shows the focus any more, it
-    has been handled and a key typed next goes to the field (under wine a
-    key sent at once may come before the click)."""
+    has been handled and a key typed next goes to the field (under wine a K
+    sent at once after the click has been seen lost)."""
     program.click_control(FIELD)
     wait_until("the focus in the field", lambda: program.focused() is None)
 
