@@ -386,6 +386,38 @@ class Session:
         raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         return Image.frombytes("RGB", (w, h), raw.data, "raw", "BGRX")
 
+    # ------------------------------------------------------------ requests
+
+    def client_message(self, window, name, data):
+        """A client message of type name about window, sent to the root as
+        the window manager expects it (EWMH): up to five 32-bit numbers."""
+        from Xlib.protocol import event as xevent
+        message = xevent.ClientMessage(window=self._window(window), client_type=self.atom(name),
+                                       data=(32, (list(data) + [0] * 5)[:5]))
+        self.root.send_event(message,
+                             event_mask=X.SubstructureRedirectMask | X.SubstructureNotifyMask)
+        self.x.sync()
+
+    def close_request(self, window):
+        """The window manager's delete request, as a pager or wmctrl -c asks
+        for it: _NET_CLOSE_WINDOW."""
+        self.client_message(window, "_NET_CLOSE_WINDOW", [X.CurrentTime, 2])
+
+    def group_leader(self, window):
+        """The leader of window's group (WM_HINTS), or None."""
+        from Xlib import Xutil
+        try:
+            hints = self._window(window).get_wm_hints()
+        except xerror.XError:
+            return None
+        if hints is None or not hints.flags & Xutil.WindowGroupHint:
+            return None
+        return hints.window_group.id
+
+    def client_list(self):
+        """The windows the window manager manages (_NET_CLIENT_LIST)."""
+        return self.window_property(self.root, "_NET_CLIENT_LIST") or []
+
 
 def have_tools():
     """The programs a session needs that this machine lacks."""

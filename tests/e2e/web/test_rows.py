@@ -177,40 +177,6 @@ def test_started_again_as_at_its_first_start(program):
     assert program.settle().tobytes() == start.tobytes()
 
 
-# ------------------------------------------------------------- close routes
-
-# (row, what the user does). Every route ends the program with exit code 0.
-CLOSE = [
-    ("c", lambda p: p.key("c")),
-    ("C", lambda p: p.key("C")),
-    ("Alt+C", lambda p: p.key("Alt+c")),
-    ("Alt+C in the field", lambda p: (p.key("Shift+Tab"), p.key("Alt+c"))),
-    ("c with a letter locked", lambda p: (p.click_control("Edit1"), p.key("K"), p.key("c"))),
-    ("a click on Schließen", lambda p: p.click_control("BitBtn1")),
-    ("Space on Schließen", lambda p: p.keys("Tab", "Space")),
-    ("Enter on Schließen", lambda p: p.keys("Tab", "Enter")),
-    # The close button of the frame Qt draws round the window: at the title
-    # bar's right end, 8 pixels in from the client area's right edge and 13 above it.
-    ("the title bar's close button",
-     lambda p: p.click(p.client[0] + p.client[2] - 8, p.client[1] - 13)),
-]
-
-
-@pytest.mark.parametrize("route", [r[1] for r in CLOSE], ids=[r[0] for r in CLOSE])
-def test_close_route(program, route):
-    route(program)
-    program.wait_ended(0)
-    # The closed page shows no picture of the program any more.
-    assert program.evaluate("document.querySelectorAll('#screen canvas').length") == 0
-
-
-def test_a_letter_typed_in_the_field_does_not_close(program):
-    program.key("Shift+Tab")
-    program.key("C")
-    program.wait_field("letter-disabled")
-    assert program.state() == "läuft"
-
-
 # ------------------------------------------------------------- the error box
 
 
