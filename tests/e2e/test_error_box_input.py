@@ -15,7 +15,7 @@ import pytest
 from Xlib import X, display as xdisplay
 from Xlib.protocol import event
 
-from startup_rows import BOX_TITLE, TITLE, error_box
+from startup_rows import BOX_TITLE, TITLE, error_box, red_pixels
 from sessions.waits import wait_until
 
 pytestmark = pytest.mark.only("x11")
@@ -58,20 +58,30 @@ def keys(session, names):
     subprocess.run(["xdotool", "key", "--delay", "0", *names], env=session.env, check=True)
 
 
-def still_waiting(shell):
+def still_waiting(shell, drawn):
+    """The program runs, its box is open and looks as before the input: no
+    button of it is held down for a click that comes later (a message box
+    clicks its button for a key some 100 ms after it showed it pressed)."""
     s = shell.session
     assert shell.running(), f"the program ended: {shell.process.wait(0)}"
     assert s.windows_of(shell.process.pid, BOX_TITLE) == [shell.window], "the box has gone"
+    assert shell.look(s.client_geometry(shell.window)).tobytes() == drawn, \
+        "the box looks otherwise than before the input"
 
 
 def test_input_leaves_the_box_open(desktop_session):
     s = desktop_session
     shell = error_box(s, "MissingDescription")
     bx, by, bw, bh = s.outer_geometry(shell.window)
+    client = s.client_geometry(shell.window)
+    # (active, it draws its button's focus rectangle once it has handled that)
+    handled(s, shell.window)
+    s.wait("the box drawn, its error icon shown", lambda: red_pixels(shell.look(client)) >= 40)
+    drawn = shell.look(client).tobytes()
 
     keys(s, KEYS * 3)
     handled(s, shell.window)
-    still_waiting(shell)
+    still_waiting(shell, drawn)
 
     # Clicks all over the screen outside the box (not on its frame: its
     # title bar has the close button), then on its text.
@@ -83,11 +93,11 @@ def test_input_leaves_the_box_open(desktop_session):
     for dx, dy in ((4, 4), (12, 6), (6, 12)):
         s.click(cx + dx, cy + dy)
     keys(s, KEYS)
-    handled(s, shell.window)
-    still_waiting(shell)
-    assert s.windows_of(None, TITLE) == [], "a main window is shown"
-
     # The last click was on the box, so it has the keyboard for the Enter.
     s.wait("the box active again after a click on it", lambda: s.active_window() == shell.window)
+    handled(s, shell.window)
+    still_waiting(shell, drawn)
+    assert s.windows_of(None, TITLE) == [], "a main window is shown"
+
     shell.key("Enter")
     shell.wait_ended(1)
