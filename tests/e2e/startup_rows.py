@@ -24,7 +24,10 @@ def build_dir():
 
 
 def program():
-    return os.path.join(build_dir(), "Wertparameter.exe" if SYSTEM == "windows" else "Wertparameter")
+    """The program under test: the built one, or another (the installed one)
+    named by WP_PROGRAM."""
+    return os.environ.get("WP_PROGRAM") or os.path.join(
+        build_dir(), "Wertparameter.exe" if SYSTEM == "windows" else "Wertparameter")
 
 
 def helper(name):

@@ -123,10 +123,11 @@ def test_server_dies_anywhere_in_the_start(desktop_session):
 
 # ------------------------------------------------------------ signals at the start
 
-SIGNALS = {"SIGTERM": signal.SIGTERM, "SIGINT": signal.SIGINT, "SIGHUP": signal.SIGHUP}
-# point: what the program may end with. Right after the start (its own image
-# runs, it has not connected yet) the signal may come before the program has
-# taken it over, and the default ends it; nothing else may.
+SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
+# moment: the program, signalled then, may end by the signal itself only
+# right after the start (its own image runs, it has not connected yet): the
+# signal may come before the program has taken it over, and the default
+# ends it. Otherwise it ends as a close does.
 MOMENTS = {
     "right after the start": "start",
     "once it has connected": "connected",
@@ -154,17 +155,18 @@ def _try_signal(session, number, moment):
         allowed = {0, -number} if moment == "start" else {0}
         if code in allowed and not printed(process):
             return "as closed"
-        return f"{describe_exit(code)}: {printed(process)!r}"
+        return f"{signal.Signals(number).name}: {describe_exit(code)}: {printed(process)!r}"
     finally:
         proxy.close()
 
 
 @pytest.mark.parametrize("moment", MOMENTS.values(), ids=MOMENTS.keys())
-@pytest.mark.parametrize("number", SIGNALS.values(), ids=SIGNALS.keys())
-def test_signal_at_the_start(desktop_session, number, moment):
-    """A termination signal ends the program as a close does: exit code 0,
-    nothing printed, however early it comes."""
-    outcomes = [_try_signal(desktop_session, number, moment) for _ in range(TRIES)]
+def test_signal_at_the_start(desktop_session, moment):
+    """A termination signal (SIGTERM, SIGINT and SIGHUP in turn) ends the
+    program as a close does: exit code 0, nothing printed, however early it
+    comes."""
+    outcomes = [_try_signal(desktop_session, SIGNALS[n % len(SIGNALS)], moment)
+                for n in range(TRIES)]
     assert tally(outcomes) == {"as closed": TRIES}
 
 

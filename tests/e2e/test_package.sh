@@ -359,7 +359,7 @@ check_exit "c closes the installed program with exit code 0" 0
 
 # The installed program passes the end-to-end checks the built one passes,
 # each script on an X server of its own.
-for script in typical_use close_routes placement titles_icons no_command_line; do
+for script in typical_use close_routes placement titles_icons; do
     if WP_PROGRAM="$bindir/$EXECUTABLE" WP_SCRIPT_TIMEOUT=100 \
         bash "$WP_SOURCE_DIR/tests/e2e/harness.sh" "$WP_SOURCE_DIR/tests/e2e/test_$script.sh" \
         >"$WP_TMP/installed-$script.log" 2>&1; then
@@ -367,5 +367,16 @@ for script in typical_use close_routes placement titles_icons no_command_line; d
     else
         fail "the installed program passes $script" "every check passes" \
             "$(grep -E '^FAIL' "$WP_TMP/installed-$script.log" | head -n 3 | tr '\n' ' ')"
+    fi
+done
+# And the rows in Python that take the program from WP_PROGRAM.
+for rows in no_command_line; do
+    if WP_PROGRAM="$bindir/$EXECUTABLE" WP_E2E_BIN_DIR="$WP_BUILD_DIR/tests/e2e" \
+        /usr/bin/python3 -m pytest -p no:cacheprovider -q --basetemp="$WP_TMP/installed-$rows" \
+        "$WP_SOURCE_DIR/tests/e2e/test_$rows.py" >"$WP_TMP/installed-$rows.log" 2>&1; then
+        pass "the installed program passes $rows"
+    else
+        fail "the installed program passes $rows" "every row passes" \
+            "$(grep -E '^(FAILED|E  )' "$WP_TMP/installed-$rows.log" | head -n 3 | tr '\n' ' ')"
     fi
 done
