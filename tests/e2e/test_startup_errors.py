@@ -7,8 +7,8 @@ import pytest
 
 from startup_rows import BOX_TITLE, SYSTEM, TITLE, error_box, red_pixels
 
-pytestmark = pytest.mark.cannot("web", "the page has no start-up of its own to fail: the "
-                                "window description is built into it")
+pytestmark = pytest.mark.cannot("web", "the programs with a missing or a broken window "
+                                "description are built for Linux and Windows only")
 
 
 def _edges(session):
