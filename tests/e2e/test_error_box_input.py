@@ -15,7 +15,7 @@ import pytest
 from Xlib import X, display as xdisplay
 from Xlib.protocol import event
 
-from startup_rows import BOX_TITLE, TITLE, error_box, red_pixels
+from sessions.startup import BOX_TITLE, TITLE, error_box, red_pixels
 from sessions.waits import wait_until
 
 pytestmark = pytest.mark.only("x11")

@@ -7,7 +7,7 @@ starts the same every time, writes nothing anywhere, lets nothing planted
 run and ends with the exit code the situation calls for.
 
 The rows that depend on a moment take it from what the program does to its
-display: the row serves the display itself (display_proxy.py) and acts when
+display: the row serves the display itself (sessions/display_proxy.py) and acts when
 the program's connection is accepted, when the server's n-th message has
 gone back to it, or when its window is mapped. Each is tried many times."""
 import collections
@@ -18,10 +18,11 @@ import subprocess
 
 import pytest
 
-from display_proxy import DisplayProxy
+from sessions.display_proxy import DisplayProxy
 from sessions.processes import describe_exit
-from startup_rows import (BROKEN_LINE, NO_DISPLAY_LINE, TITLE, Closing, helper, printed, program,
-                          shown, use_and_close)
+from sessions.desktop import DesktopProgram
+from sessions.startup import (BROKEN_LINE, NO_DISPLAY_LINE, TITLE, Closing, helper, printed,
+                              program, shown, use_and_close)
 
 pytestmark = pytest.mark.only("x11")
 
@@ -117,7 +118,9 @@ def test_server_dies_anywhere_in_the_start(desktop_session):
     for n in range(TRIES):
         after = 1 + n * messages // TRIES
         outcome = one_line(_try_dying(session, after, "dying"), [NO_DISPLAY_LINE, BROKEN_LINE])
-        outcomes.append(outcome if outcome.startswith("exit 1 and") else f"after {after}: {outcome}")
+        if not outcome.startswith("exit 1 and"):
+            outcome = f"after {after}: {outcome}"
+        outcomes.append(outcome)
     assert tally(outcomes) == {"exit 1 and the line": TRIES}
 
 
@@ -273,7 +276,6 @@ def test_vnc_platform_asked_for(desktop_session):
 def test_font_density_variable(desktop_session, places):
     """QT_FONT_DPI=192: the density stays the desktop's, 96; the window is
     drawn as in a start as usual, pixel for pixel."""
-    from sessions.desktop import DesktopProgram
     s = desktop_session
     pictures = []
     for env in ({}, {"QT_FONT_DPI": "192"}):
@@ -313,10 +315,11 @@ def test_standard_streams(desktop_session, tmp_path, closed, stderr):
     s = desktop_session
     env = {k: v for k, v in s.env.items() if k != "XDG_RUNTIME_DIR"}
     pipe = _readerless_pipe() if stderr == "readerless" else None
+    given = {n: None if n in closed else subprocess.DEVNULL for n in (0, 1, 2)}
+    if pipe is not None:
+        given[2] = pipe
     process = Closing([program()], env, tmp_path / "streams.log", closed=closed,
-                      stdin=None if 0 in closed else subprocess.DEVNULL,
-                      stdout=None if 1 in closed else subprocess.DEVNULL,
-                      stderr=pipe if pipe is not None else (None if 2 in closed else subprocess.DEVNULL))
+                      stdin=given[0], stdout=given[1], stderr=given[2])
     s.processes.append(process)
     if pipe is not None:
         os.close(pipe)

@@ -10,7 +10,7 @@ import pytest
 
 from sessions.desktop import DesktopProgram
 from sessions.processes import describe_exit
-from startup_rows import BOX_TITLE, BROKEN_LINE, TITLE, helper, program
+from sessions.startup import BOX_TITLE, BROKEN_LINE, TITLE, helper, program
 
 pytestmark = pytest.mark.only("x11")
 

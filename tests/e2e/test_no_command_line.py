@@ -6,7 +6,7 @@ how it looks."""
 import pytest
 
 from sessions.desktop import DesktopProgram
-from startup_rows import OUTER, program
+from sessions.startup import OUTER, program
 
 pytestmark = pytest.mark.only("x11")
 

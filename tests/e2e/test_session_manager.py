@@ -8,7 +8,7 @@ import signal
 import pytest
 
 from sessions.desktop import DesktopProgram
-from startup_rows import helper, program
+from sessions.startup import helper, program
 
 pytestmark = pytest.mark.only("x11")
 

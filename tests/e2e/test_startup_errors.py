@@ -5,7 +5,7 @@ The two programs here run the real main block with a window unit whose
 description is missing or broken (tests/e2e/failing_window)."""
 import pytest
 
-from startup_rows import BOX_TITLE, SYSTEM, TITLE, error_box, red_pixels
+from sessions.startup import BOX_TITLE, SYSTEM, TITLE, error_box, red_pixels
 
 pytestmark = pytest.mark.cannot("web", "the programs with a missing or a broken window "
                                 "description are built for Linux and Windows only")

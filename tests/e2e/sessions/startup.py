@@ -6,9 +6,9 @@ for until its window shows where it belongs."""
 import os
 import subprocess
 
-from sessions.desktop import DesktopProgram
-from sessions.processes import Process, _terminal_signals
-from sessions.waits import Timeout
+from .desktop import DesktopProgram
+from .processes import Process, _terminal_signals
+from .waits import Timeout
 
 SYSTEM = os.environ.get("WP_SYSTEM", "x11")
 TITLE = DesktopProgram.TITLE
@@ -102,7 +102,7 @@ def red_pixels(picture):
 def error_box(session, name, colours=None):
     """A helper program whose window cannot be made, started: its error box
     shown, framed and active."""
-    from sessions import screen
+    from . import screen
     shell = DesktopProgram(session, launcher(helper(name)), {}, colours or screen.CLASSIC,
                            title=BOX_TITLE)
     shell.launch()

@@ -18,7 +18,8 @@ SOCKET_DIR = "/tmp/.X11-unix"
 
 
 def _free(number):
-    return not (os.path.exists(f"{SOCKET_DIR}/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"))
+    return not (os.path.exists(f"{SOCKET_DIR}/X{number}")
+                or os.path.exists(f"/tmp/.X{number}-lock"))
 
 
 class _Link:
