@@ -22,7 +22,7 @@ from sessions.display_proxy import DisplayProxy
 from sessions.processes import describe_exit
 from sessions.desktop import DesktopProgram
 from sessions.startup import (BROKEN_LINE, NO_DISPLAY_LINE, TITLE, Closing, helper, printed,
-                              program, shown, use_and_close)
+                              program, shown, use_and_close, wait_outer)
 
 pytestmark = pytest.mark.only("x11")
 
@@ -282,6 +282,7 @@ def test_font_density_variable(desktop_session, places):
         shell = DesktopProgram(s, [program()], places)
         shell.process = s.start([program()], "density", env={**s.env, **env})
         shell.wait_window()
+        wait_outer(s, shell.window)
         shell.wait_focus("Cäsar-Chiffre")
         pictures.append(shell.look(s.client_geometry(shell.window)))
         shell.key("c")

@@ -6,7 +6,7 @@ how it looks."""
 import pytest
 
 from sessions.desktop import DesktopProgram
-from sessions.startup import OUTER, program
+from sessions.startup import program, wait_outer
 
 pytestmark = pytest.mark.only("x11")
 
@@ -28,8 +28,7 @@ def test_taken_for_nothing(desktop_session, places, arguments, env):
     shell.process = s.start([program(), *arguments], "options", env={**s.env, **env})
     # On the offscreen platform no window would show on this X server at all.
     shell.wait_window()
-    s.wait(f"the outer frame at {OUTER} (it is at {s.outer_geometry(shell.window)})",
-           lambda: s.outer_geometry(shell.window) == OUTER)
+    wait_outer(s, shell.window)
     # Not mirrored by -reverse and not drawn by another style: the focused
     # Cäsar-Chiffre wears its focus rectangle where the description puts it.
     shell.wait_focus("Cäsar-Chiffre")

@@ -75,15 +75,19 @@ def shown(session, process, title=TITLE):
     return shell
 
 
+def wait_outer(session, window):
+    """Waits for the window's outer frame to stand where it belongs."""
+    try:
+        session.wait(f"the outer frame at {OUTER}", lambda: session.outer_geometry(window) == OUTER)
+    except Timeout:
+        raise AssertionError(f"the outer frame stands at {session.outer_geometry(window)}, "
+                             f"not {OUTER}") from None
+
+
 def use_and_close(session, process):
     """The window shows where it belongs; c closes it, exit code 0."""
     shell = shown(session, process)
-    try:
-        session.wait(f"the outer frame at {OUTER}",
-                     lambda: session.outer_geometry(shell.window) == OUTER)
-    except Timeout:
-        raise AssertionError(f"the outer frame stands at {session.outer_geometry(shell.window)}, "
-                             f"not {OUTER}") from None
+    wait_outer(session, shell.window)
     shell.key("c")
     code = process.wait()
     assert code == 0, f"c ends the program with {code}, not 0; {process.stderr()[:300]}"
