@@ -20,6 +20,7 @@ import pytest
 
 from sessions.display_proxy import DisplayProxy
 from sessions.processes import describe_exit
+from sessions.waits import wait_until
 from sessions.desktop import DesktopProgram
 from sessions.startup import (BROKEN_LINE, NO_DISPLAY_LINE, TITLE, Closing, helper, printed,
                               program, shown, use_and_close, wait_outer)
@@ -133,10 +134,21 @@ SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
 # ends it. Otherwise it ends as a close does.
 MOMENTS = {
     "right after the start": "start",
+    "once it has taken the signals over, before it connects": "taken",
     "once it has connected": "connected",
     "once its window is mapped": "mapped",
     "once its window is active": "active",
 }
+
+
+def _catches(pid, numbers):
+    """Whether the process has handlers of its own for all the signals."""
+    try:
+        with open(f"/proc/{pid}/status") as f:
+            caught = next(int(line.split()[1], 16) for line in f if line.startswith("SigCgt:"))
+    except (OSError, StopIteration):
+        return False
+    return all(caught & (1 << (n - 1)) for n in numbers)
 
 
 def _try_signal(session, number, moment):
@@ -144,7 +156,12 @@ def _try_signal(session, number, moment):
     try:
         process = session.start([program()], "signalled",
                                 env={**session.env, "DISPLAY": proxy.display})
-        if moment == "connected":
+        if moment == "taken":
+            # (asked without a pause: the program connects a few
+            # milliseconds after it takes the signals over)
+            wait_until("the program's handlers of the signals",
+                       lambda: _catches(process.pid, SIGNALS) or not process.running(), every=0)
+        elif moment == "connected":
             session.wait("the program's connection", lambda: proxy.accepted.is_set())
         elif moment in ("mapped", "active"):
             found = session.wait("the window mapped, or the program ended",
