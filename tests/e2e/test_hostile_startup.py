@@ -1,26 +1,25 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Start-ups as a school's desktops give them, and as anyone who can write
 beside the program may arrange them: no display or one that dies, Qt
-settings, plugins and variables planted for it, signals in its first
-moments, closed or broken standard streams, no session bus. The program
+settings, plugins and variables planted for it, closed or broken standard
+streams, no session bus. The program
 starts the same every time, writes nothing anywhere, lets nothing planted
 run and ends with the exit code the situation calls for.
 
 The rows that depend on a moment take it from what the program does to its
 display: the row serves the display itself (sessions/display_proxy.py) and acts when
 the program's connection is accepted, when the server's n-th message has
-gone back to it, or when its window is mapped. Each is tried many times."""
+gone back to it, or when its window is mapped. Each is tried many times.
+Signals in the first moments are test_startup_signals.py's."""
 import collections
 import os
 import shutil
-import signal
 import subprocess
 
 import pytest
 
 from sessions.display_proxy import DisplayProxy
 from sessions.processes import describe_exit
-from sessions.waits import wait_until
 from sessions.desktop import DesktopProgram
 from sessions.startup import (BROKEN_LINE, NO_DISPLAY_LINE, TITLE, Closing, helper, printed,
                               program, shown, use_and_close, wait_outer)
@@ -80,15 +79,19 @@ SERVER_DIES = {
 }
 
 
-def _try_dying(session, how, log):
-    proxy = DisplayProxy(session.display, cut_after=how if isinstance(how, int) else None)
+def _try_dying(session, how, log, midway=False):
+    proxy = DisplayProxy(session.display, cut_after=how if isinstance(how, int) else None,
+                         midway=midway)
     try:
         if how == "before":
             proxy.cut()
         process = session.start([program()], log, env={**session.env, "DISPLAY": proxy.display})
-        if how == "mapped":
-            session.wait("the window mapped, or the program ended",
-                         lambda: session.windows_of(process.pid, TITLE) or not process.running())
+        if how != "before":
+            # The proxy cuts at its moment (a start may take fewer messages
+            # than the one counted); once the window is mapped, it goes anyway.
+            session.wait("the display cut at its moment, the window mapped, or the program ended",
+                         lambda: proxy.gone.is_set() or not process.running()
+                         or session.windows_of(process.pid, TITLE))
             proxy.cut()
         return process
     finally:
@@ -101,7 +104,13 @@ def test_server_dies_at_a_point(desktop_session, how, lines):
     assert tally(outcomes) == {"exit 1 and the line": TRIES}
 
 
-def test_server_dies_anywhere_in_the_start(desktop_session):
+# where the server's messages end: after a whole one, or in the middle of
+# the next (Qt 6.4's set-up then reads a reply that never came, and crashes)
+ENDS = {"after a whole message": False, "in the middle of a message": True}
+
+
+@pytest.mark.parametrize("midway", ENDS.values(), ids=ENDS.keys())
+def test_server_dies_anywhere_in_the_start(desktop_session, midway):
     """The server goes after its n-th message, for n spread over a whole
     start up to the mapped window (while Qt sets up its connection and its
     screens, once the window is made): exit 1 and one German line, that no
@@ -110,7 +119,8 @@ def test_server_dies_anywhere_in_the_start(desktop_session):
     session = desktop_session
     proxy = DisplayProxy(session.display)
     counted = session.start([program()], "counted", env={**session.env, "DISPLAY": proxy.display})
-    shown(session, counted)
+    session.wait("the counted start's window mapped",
+                 lambda: session.windows_of(counted.pid, TITLE) or not counted.running())
     messages = proxy.messages
     proxy.close()
     counted.wait()
@@ -118,76 +128,12 @@ def test_server_dies_anywhere_in_the_start(desktop_session):
     outcomes = []
     for n in range(TRIES):
         after = 1 + n * messages // TRIES
-        outcome = one_line(_try_dying(session, after, "dying"), [NO_DISPLAY_LINE, BROKEN_LINE])
+        outcome = one_line(_try_dying(session, after, "dying", midway),
+                           [NO_DISPLAY_LINE, BROKEN_LINE])
         if not outcome.startswith("exit 1 and"):
             outcome = f"after {after}: {outcome}"
         outcomes.append(outcome)
     assert tally(outcomes) == {"exit 1 and the line": TRIES}
-
-
-# ------------------------------------------------------------ signals at the start
-
-SIGNALS = (signal.SIGTERM, signal.SIGINT, signal.SIGHUP)
-# moment: the program, signalled then, may end by the signal itself only
-# right after the start (its own image runs, it has not connected yet): the
-# signal may come before the program has taken it over, and the default
-# ends it. Otherwise it ends as a close does.
-MOMENTS = {
-    "right after the start": "start",
-    "once it has taken the signals over, before it connects": "taken",
-    "once it has connected": "connected",
-    "once its window is mapped": "mapped",
-    "once its window is active": "active",
-}
-
-
-def _catches(pid, numbers):
-    """Whether the process has handlers of its own for all the signals."""
-    try:
-        with open(f"/proc/{pid}/status") as f:
-            caught = next(int(line.split()[1], 16) for line in f if line.startswith("SigCgt:"))
-    except (OSError, StopIteration):
-        return False
-    return all(caught & (1 << (n - 1)) for n in numbers)
-
-
-def _try_signal(session, number, moment):
-    proxy = DisplayProxy(session.display)
-    try:
-        process = session.start([program()], "signalled",
-                                env={**session.env, "DISPLAY": proxy.display})
-        if moment == "taken":
-            # (asked without a pause: the program connects a few
-            # milliseconds after it takes the signals over)
-            wait_until("the program's handlers of the signals",
-                       lambda: _catches(process.pid, SIGNALS) or not process.running(), every=0)
-        elif moment == "connected":
-            session.wait("the program's connection", lambda: proxy.accepted.is_set())
-        elif moment in ("mapped", "active"):
-            found = session.wait("the window mapped, or the program ended",
-                                 lambda: session.windows_of(process.pid, TITLE)
-                                 or not process.running())
-            if moment == "active" and found is not True:
-                session.wait("the window active, or the program ended",
-                             lambda: session.active_window() == found[0] or not process.running())
-        process.signal(number)
-        code = process.wait()
-        allowed = {0, -number} if moment == "start" else {0}
-        if code in allowed and not printed(process):
-            return "as closed"
-        return f"{signal.Signals(number).name}: {describe_exit(code)}: {printed(process)!r}"
-    finally:
-        proxy.close()
-
-
-@pytest.mark.parametrize("moment", MOMENTS.values(), ids=MOMENTS.keys())
-def test_signal_at_the_start(desktop_session, moment):
-    """A termination signal (SIGTERM, SIGINT and SIGHUP in turn) ends the
-    program as a close does: exit code 0, nothing printed, however early it
-    comes."""
-    outcomes = [_try_signal(desktop_session, SIGNALS[n % len(SIGNALS)], moment)
-                for n in range(TRIES)]
-    assert tally(outcomes) == {"as closed": TRIES}
 
 
 # ------------------------------------------------------------ planted beside it

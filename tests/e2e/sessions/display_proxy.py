@@ -36,12 +36,16 @@ class DisplayProxy:
     """Serves a display number of its own (at random, at or above first, far
     from those the sessions' servers choose) for the X server of upstream
     (":N"). cut_after: cut once the server's message of that number (1 is
-    the setup reply) has gone to the program; 0 cuts at the first accept."""
+    the setup reply) has gone to the program; 0 cuts at the first accept.
+    midway: cut in the middle of the message after that one instead, as a
+    server killed while it writes leaves it."""
 
-    def __init__(self, upstream, first=2000, cut_after=None):
+    def __init__(self, upstream, first=2000, cut_after=None, midway=False):
         self.upstream = f"{SOCKET_DIR}/X{upstream.lstrip(':').split('.')[0]}"
         self.cut_after = cut_after
+        self.midway = midway
         self.accepted = threading.Event()
+        self.gone = threading.Event()  # set once cut
         self.finished = threading.Event()
         self.messages = 0
         self.links = []
@@ -115,7 +119,7 @@ class DisplayProxy:
     def _accept(self):
         client, _ = self.listener.accept()
         self.accepted.set()
-        if self.cut_after == 0:
+        if self.cut_after == 0 and not self.midway:
             client.close()
             self._cut_locked()
             return
@@ -130,6 +134,7 @@ class DisplayProxy:
 
     def _cut_locked(self):
         self._cut = True
+        self.gone.set()
         self.listener.close()
         for link in self.links:
             for s in (link.client, link.server):
@@ -167,11 +172,15 @@ class DisplayProxy:
             size = self._message_size(link)
             if size is None or len(link.pending) < size:
                 break
+            if self.midway and self.messages == self.cut_after:
+                self._send(link.client, whole + link.pending[:size // 2], fds)
+                self._cut_locked()
+                return
             whole += link.pending[:size]
             link.pending = link.pending[size:]
             link.setup_done = True
             self.messages += 1
-            if self.cut_after is not None and self.messages >= self.cut_after:
+            if self.cut_after is not None and not self.midway and self.messages >= self.cut_after:
                 self._send(link.client, whole, fds)
                 self._cut_locked()
                 return
