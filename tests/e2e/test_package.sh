@@ -357,22 +357,12 @@ check_exit "c closes the installed program with exit code 0" 0
 
 # ---------------------------------------------------------------- the same checks as the built one
 
-# The installed program passes the end-to-end checks the built one passes,
-# each script on an X server of its own.
-for script in no_command_line; do
-    if WP_PROGRAM="$bindir/$EXECUTABLE" WP_SCRIPT_TIMEOUT=100 \
-        bash "$WP_SOURCE_DIR/tests/e2e/harness.sh" "$WP_SOURCE_DIR/tests/e2e/test_$script.sh" \
-        >"$WP_TMP/installed-$script.log" 2>&1; then
-        pass "the installed program passes $script"
-    else
-        fail "the installed program passes $script" "every check passes" \
-            "$(grep -E '^FAIL' "$WP_TMP/installed-$script.log" | head -n 3 | tr '\n' ' ')"
-    fi
-done
-# The rows in Python take the program from WP_BUILD_DIR: here the folder it
-# is installed in.
-for rows in typical_use close_routes placement titles_icons; do
-    if WP_SYSTEM=x11 WP_BUILD_DIR="$bindir" /usr/bin/python3 -m pytest -p no:cacheprovider -q -rsx \
+# The installed program passes the end-to-end rows the built one passes,
+# each row on an X server of its own: the rows take the program from
+# WP_BUILD_DIR and WP_PROGRAM, here the folder it is installed in.
+for rows in typical_use close_routes placement titles_icons no_command_line; do
+    if WP_SYSTEM=x11 WP_BUILD_DIR="$bindir" WP_PROGRAM="$bindir/$EXECUTABLE" \
+        WP_E2E_BIN_DIR="$WP_BUILD_DIR/tests/e2e" /usr/bin/python3 -m pytest -p no:cacheprovider -q -rsx \
         --basetemp="$WP_TMP/installed-$rows" "$WP_SOURCE_DIR/tests/e2e/test_$rows.py" \
         >"$WP_TMP/installed-$rows.log" 2>&1; then
         pass "the installed program passes $rows"

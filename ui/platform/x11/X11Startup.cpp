@@ -77,8 +77,8 @@ void KeepStandardStreams() {
     // The program writes no log, and neither do the libraries below Qt: Xlib,
     // which Qt 6.4.2's xcb plugin also opens the display with, writes "X
     // connection to ... broken" when the server goes while Qt starts (the row
-    // "the X server killed 0 to 40 ms after the start" of
-    // tests/e2e/test_hostile_startup.sh sees it in some tries without this).
+    // "the server dies anywhere in the start" of
+    // tests/e2e/test_hostile_startup.py sees it in some tries without this).
     // Only the program's own lines reach stderr.
     const int own = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
@@ -123,7 +123,7 @@ void ScrubEnvironment() {
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
     // Qt looks into the runtime folder while it starts and, when the session
     // names none, makes one in the folder for temporary files (QStandardPaths,
-    // checked with Qt 6.4.2; tests/e2e/test_hostile_startup.sh shows it of
+    // checked with Qt 6.4.2; tests/e2e/test_hostile_startup.py shows it of
     // plain Qt and fails when Qt stops making it). While Qt starts, that
     // folder is one where nothing can be made.
     if (!hasRuntime) {
@@ -178,7 +178,7 @@ void NoCategoryEnabled(QLoggingCategory* category) {
 }
 
 // Qt's xcb plugin ends the process with exit(1) when the connection breaks
-// (checked with Qt 6.4.2; tests/e2e/test_lost_display.sh shows it of plain
+// (checked with Qt 6.4.2; tests/e2e/test_lost_display.py shows it of plain
 // Qt and fails when Qt ends it otherwise).
 void OnExit() {
     switch (CurrentPhase.load()) {
@@ -199,8 +199,8 @@ void OnExit() {
 // QXcbScreen::updateColorSpaceAndEdid, from QXcbConnection::initializeScreens):
 // a lost display, not a fault of the program. While Qt starts, a crash is
 // taken for that only when the display's server no longer takes connections;
-// otherwise it stays the crash it is. The row "the X server killed 0 to
-// 40 ms after the start" of tests/e2e/test_hostile_startup.sh shows it.
+// otherwise it stays the crash it is. The row "the server dies anywhere in
+// the start" of tests/e2e/test_hostile_startup.py shows it.
 struct DisplaySocket {
     sockaddr_un address{};
     socklen_t length = 0;
@@ -282,7 +282,7 @@ QString SystemPluginFolder() {
 // first is the system's. Qt adds the executable's folder when the
 // application object is made and keeps what was removed before, so the
 // folder is made known first and then removed (checked with Qt 6.4.2; the
-// rows of tests/e2e/test_hostile_startup.sh that plant a plugin beside the
+// rows of tests/e2e/test_hostile_startup.py that plant a plugin beside the
 // program fail when Qt stops behaving so).
 void LoadPluginsFromSystemOnly() {
     const QString own = QFileInfo(Shell::ExecutablePath()).absolutePath();
