@@ -95,6 +95,8 @@ def test_taskbar_button_minimizes_restores_and_activates(desktop_session):
     bar = Taskbar(desktop_session)
     bar.wait("on wine's desktop with its taskbar, the main window shows and is the active one",
              bar.active)
+    # (once the taskbar has handled what the new windows sent it)
+    desktop_session.probe("trayidle")
     assert bar.button() is not None and bar.button(TITLE) is None, \
         "the taskbar shows one button of the program, the owner window's"
     # One round: on two busy cores wine's taskbar now and then loses a click

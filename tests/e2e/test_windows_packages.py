@@ -438,6 +438,11 @@ def uninstalled(installed):
     assert installed.msiexec("/x", installed.s.windows_path(installed.msi), "/qn") == 0, \
         f"msiexec /x {os.path.basename(installed.msi)} /qn succeeds"
     installed.after = listing(installed.s, installed.where, "after")
+    # What is new since before is the installer service's own, kept as on
+    # Windows; shown with the row's output (pytest -s, or on a failure).
+    for kind, before, after in zip(("file", "key"), installed.before, installed.after):
+        for line in sorted(after - before):
+            print(f"new in this Windows since before, {kind}: {line}")
     return installed
 
 
