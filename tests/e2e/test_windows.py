@@ -88,7 +88,8 @@ def test_owner_window_has_the_taskbar_button(desktop_session, places, tmp_path, 
     program.wait_window()
     main = s.wait_window_state("the main window in Windows' list", name, TITLE, lambda w: True)
     owner = s.window(name, title)
-    assert owner, f"no top-level window titled {title!r}: {[w.get('title') for w in s.windows(name)]}"
+    titles = [w.get("title") for w in s.windows(name)]
+    assert owner, f"no top-level window titled {title!r}: {titles}"
     assert main["owner"] == owner["window"], "the main window is owned by the owner window"
     assert owner["owner"] == "0000000000000000", "the owner window has no owner"
     assert main["taskbar"] == "0", "the main window has no taskbar button"
@@ -98,7 +99,8 @@ def test_owner_window_has_the_taskbar_button(desktop_session, places, tmp_path, 
     if name == "Wertparameter.exe":
         screen = s.x.screen()
         centre = f"{screen.width_in_pixels // 2},{screen.height_in_pixels // 2},0,0"
-        assert owner["rect"] == centre, "the owner window has no size and stands at the screen's centre"
+        assert owner["rect"] == centre, \
+            "the owner window has no size and stands at the screen's centre"
         assert main["rect"] == DESIGNED, "the main window's outer rectangle"
 
 
@@ -266,6 +268,11 @@ def test_started_minimized(desktop_session, places):
                         state("taskbar", "1"))
     s.wait_window_state("started minimized, the main window is out of sight", exe, TITLE,
                         out_of_sight)
+    # Windows first hides the main window with its owner, then the program
+    # minimizes it too; a restore that came in between left it minimized
+    # (once in seven runs of this file), so the restore waits for the end of it.
+    s.wait_window_state("started minimized, the main window follows its owner to the taskbar",
+                        exe, TITLE, state("iconic", "1"))
     s.probe("syscommand", exe, "Wertparameter", "restore")
     s.wait_window_state("restored, the window shows in its normal state where it was designed",
                         exe, TITLE, state("rect", DESIGNED))
@@ -280,7 +287,8 @@ def test_started_minimized(desktop_session, places):
 def test_face_is_the_system_button_face(desktop_session, program):
     picture = program.look(program.client)
     commonest = collections.Counter(picture.getdata()).most_common(1)[0][0]
-    assert commonest == desktop_session.syscolor(15), "the window's face is the system's button face"
+    assert commonest == desktop_session.syscolor(15), \
+        "the window's face is the system's button face"
 
 
 def brightness(colour):
@@ -452,7 +460,8 @@ def icon_file(tmp_path):
 
 def test_mainicon_in_the_file_lists_its_pictures(tmp_path):
     listing = run("icotool", "-l", str(icon_file(tmp_path)))
-    got = re.findall(r"--width=(\d+) --height=(\d+) --bit-depth=(\d+) --palette-size=(\d+)", listing)
+    got = re.findall(r"--width=(\d+) --height=(\d+) --bit-depth=(\d+) --palette-size=(\d+)",
+                     listing)
     assert [f"{w}x{h}x{d}/{p}" for w, h, d, p in got] == \
         ["32x32x4/16", "16x16x4/16", "48x48x4/16", "256x256x4/16"], \
         "MAINICON in the file: 32x32 first, then 16, 48, 256, each of 4 bits in the 16 colours"
@@ -475,7 +484,8 @@ ICON_PICTURES = [
 ]
 
 
-@pytest.mark.parametrize("index, edge, how", ICON_PICTURES, ids=[str(e) for _, e, _ in ICON_PICTURES])
+@pytest.mark.parametrize("index, edge, how", ICON_PICTURES,
+                         ids=[str(e) for _, e, _ in ICON_PICTURES])
 def test_mainicon_picture_in_the_file(tmp_path, index, edge, how):
     ico = icon_file(tmp_path)
     subprocess.run(["icotool", "-x", "-o", str(ico.parent), str(ico)], check=True,
@@ -486,12 +496,14 @@ def test_mainicon_picture_in_the_file(tmp_path, index, edge, how):
         got = pixel_values(picture)
     wanted = nearest(xpm_pixels(), edge)
     differ = sum(1 for a, b in zip(got, wanted) if a != b) + abs(len(got) - len(wanted))
-    assert differ == 0, f"MAINICON's {edge}x{edge} picture ({how}): {differ} of {edge * edge} differ"
+    assert differ == 0, \
+        f"MAINICON's {edge}x{edge} picture ({how}): {differ} of {edge * edge} differ"
 
 
 def manifest():
     """The manifest's statements as {name: [values]}, read by an XML parser."""
-    root = ET.fromstring(run("wrestool", "-x", "--raw", "--type=24", "--name=1", built(), binary=True))
+    root = ET.fromstring(run("wrestool", "-x", "--raw", "--type=24", "--name=1", built(),
+                             binary=True))
     found = collections.defaultdict(list)
     for e in root.iter():
         name = e.tag.rsplit("}", 1)[-1]
@@ -513,7 +525,8 @@ MANIFEST = [
     # monitor v2, else SetProcessDpiAwareness per monitor), and the older
     # form that Windows before 10 1607 reads.
     ("per-monitor DPI awareness as Qt sets it", "dpiAware", ["true/pm"]),
-    ("per-monitor DPI awareness v2, else per monitor", "dpiAwareness", ["PerMonitorV2, PerMonitor"]),
+    ("per-monitor DPI awareness v2, else per monitor", "dpiAwareness",
+     ["PerMonitorV2, PerMonitor"]),
     ("long paths", "longPathAware", ["true"]),
 ]
 
@@ -620,5 +633,6 @@ def test_planted_beside_the_executable_is_not_loaded(windows, places, tmp_path, 
     program.process.end()
     ran = (folder / "planted-code-ran").exists()
     assert not ran, f"a {dll}.dll planted beside the executable is loaded: its code ran ({how})"
-    assert code == 0, (f"a {dll}.dll planted beside the executable: c ends the program with "
-                       f"{describe_exit(code) if how == 'shown' else 'none, its window did not show'}")
+    how_it_ended = describe_exit(code) if how == "shown" else "none, its window did not show"
+    assert code == 0, \
+        f"a {dll}.dll planted beside the executable: c ends the program with {how_it_ended}"

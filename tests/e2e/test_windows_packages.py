@@ -138,7 +138,8 @@ def test_zip_licence_is_the_programs_own(stick):
 def test_zip_readme_names_the_files(stick):
     text = (stick / "LIESMICH.txt").read_bytes().decode("utf-8")  # German text in UTF-8
     v = version()
-    for wanted in ("Großbuchstaben", EXE, f"Wertparameter-{v}.msi", f"Wertparameter-{v}-Quelltext.tar.gz"):
+    for wanted in ("Großbuchstaben", EXE, f"Wertparameter-{v}.msi",
+                   f"Wertparameter-{v}-Quelltext.tar.gz"):
         assert wanted in text, f"the read-me names {wanted}"
 
 
@@ -158,8 +159,9 @@ UNINSTALL = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall"
 
 
 def msiinfo(*args):
-    return subprocess.run(["msiinfo", *args], stdout=subprocess.PIPE, check=True,
-                          stderr=subprocess.DEVNULL).stdout.decode("utf-8", "replace").replace("\r", "")
+    out = subprocess.run(["msiinfo", *args], stdout=subprocess.PIPE, check=True,
+                         stderr=subprocess.DEVNULL).stdout
+    return out.decode("utf-8", "replace").replace("\r", "")
 
 
 def table(msi, name):
@@ -257,7 +259,8 @@ class Installed:
             self.drive, "ProgramData", "Microsoft", "Windows", "Start Menu", "Programs",
             "Wertparameter.lnk")
         self.msi, self.older = given("WP_MSI"), given("WP_MSI_OLDER")
-        self.product, self.older_product = prop(self.msi, "ProductCode"), prop(self.older, "ProductCode")
+        self.product = prop(self.msi, "ProductCode")
+        self.older_product = prop(self.older, "ProductCode")
         self.runs = []
 
     def msiexec(self, *args):
@@ -345,7 +348,8 @@ def test_installer_puts_the_shortcut_into_the_start_menu():
 
 
 def test_upgrade_leaves_one_entry(installed):
-    assert installed.older_listed == "0.0.1", "the older version was listed under installed programs"
+    assert installed.older_listed == "0.0.1", \
+        "the older version was listed under installed programs"
     assert our_entries(installed.s) == [
         r"HKEY_LOCAL_MACHINE\Software\Microsoft\Windows\CurrentVersion\Uninstall" + "\\"
         + installed.product], "the upgrade leaves one entry under installed programs, the current's"
@@ -360,7 +364,12 @@ def test_installed_files(installed):
         "the installed program is the built one, under its own name"
 
 
-@pytest.mark.known_failure("windows", "wine 8's installer service sets ProgramMenuFolder to the user's Start menu whatever ALLUSERS says (dlls/msi/package.c, set_installer_properties: \"FIXME: set to AllUsers profile path if ALLUSERS is set\"), so the per-machine install puts its shortcut into the user's; Windows gives a per-machine install (ALLUSERS=1) the Start menu of all users")  # noqa: E501
+@pytest.mark.known_failure(
+    "windows",
+    "wine 8's installer service sets ProgramMenuFolder to the user's Start menu whatever ALLUSERS"
+    " says (dlls/msi/package.c, set_installer_properties: \"FIXME: set to AllUsers profile path"
+    " if ALLUSERS is set\"), so the per-machine install puts its shortcut into the user's;"
+    " Windows gives a per-machine install (ALLUSERS=1) the Start menu of all users")
 def test_start_menu_of_all_users_has_the_shortcut(installed):
     assert os.path.isfile(installed.all_users_shortcut), \
         "the Start menu of all users has the shortcut Wertparameter"
@@ -368,7 +377,8 @@ def test_start_menu_of_all_users_has_the_shortcut(installed):
 
 # what the shortcut says | as the shell reads it
 SHORTCUT = [
-    ("it starts the installed program", "target", r"C:\Program Files\Wertparameter\Wertparameter.exe"),
+    ("it starts the installed program", "target",
+     r"C:\Program Files\Wertparameter\Wertparameter.exe"),
     ("it starts it without arguments", "arguments", ""),
     ("it starts it in its folder", "workdir", "C:\\Program Files\\Wertparameter\\"),
     # With no icon of its own, the shell shows the one of the program it starts.
@@ -403,8 +413,8 @@ def test_installed_programs_icon_is_the_mainicon(installed, tmp_path):
     # Installed programs shows an installer's product with its product icon,
     # which the installer service keeps in a folder of its own.
     s = installed.s
-    icon = reg_value(s, r"HKLM\Software\Classes\Installer\Products" + "\\" + packed(installed.product),
-                     "ProductIcon")
+    products = r"HKLM\Software\Classes\Installer\Products"
+    icon = reg_value(s, products + "\\" + packed(installed.product), "ProductIcon")
     assert icon, "the product has a product icon"
     path = subprocess.run(["winepath", "-u", icon], env=s.env, stdout=subprocess.PIPE,
                           stderr=subprocess.DEVNULL).stdout.decode().strip()
@@ -495,7 +505,8 @@ def test_source_lies_in_one_folder():
 def test_source_holds_every_file_of_the_tree():
     listed = subprocess.run(["git", "ls-files", "-z"], cwd=source_dir(), stdout=subprocess.PIPE,
                             check=True).stdout.decode().split("\0")
-    tree = {f"{folder()}/{f}" for f in listed if f and os.path.exists(os.path.join(source_dir(), f))}
+    tree = {f"{folder()}/{f}" for f in listed
+            if f and os.path.exists(os.path.join(source_dir(), f))}
     names = set(tarball_names())
     assert sorted(tree ^ names)[:5] == [], "it holds every file of the tree, and nothing else"
 
@@ -535,7 +546,8 @@ def dsc_files():
 
 
 def completed():
-    with open(os.path.join(given("WP_QT_PREFIX"), ".wertparameter-complete"), encoding="utf-8") as f:
+    done = os.path.join(given("WP_QT_PREFIX"), ".wertparameter-complete")
+    with open(done, encoding="utf-8") as f:
         return f.read().splitlines()
 
 
