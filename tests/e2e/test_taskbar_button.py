@@ -9,7 +9,7 @@ import os
 
 import pytest
 
-from sessions import desktop
+from sessions import desktop, wine
 from sessions.processes import describe_exit
 
 pytestmark = pytest.mark.only("windows")
@@ -57,8 +57,7 @@ class Taskbar:
         lines = [line for line in self.s.probe("taskbarbutton", EXE, title).splitlines() if line]
         if not lines:
             return None
-        from sessions.wine import fields
-        return tuple(int(v) for v in fields(lines[0])["button"].split(","))
+        return tuple(int(v) for v in wine.fields(lines[0])["button"].split(","))
 
     def desktop_origin(self):
         """Where the desktop's own X window stands on the X screen."""

@@ -16,7 +16,7 @@ import pytest
 from PIL import Image
 
 from conftest import ROOT
-from sessions import desktop
+from sessions import desktop, wine
 from sessions.processes import describe_exit
 
 pytestmark = pytest.mark.only("windows")
@@ -57,7 +57,6 @@ def state(name, value):
 def windows(tmp_path_factory):
     """One Windows for the rows that only read it, or start one program each,
     one after another, and leave none running."""
-    from sessions import wine
     session = wine.from_environment(tmp_path_factory.mktemp("windows") / "x")
     yield session
     session.close()
@@ -178,19 +177,17 @@ def test_system_menu_shows(desktop_session, program, what, title, entries):
 
 
 def fields_of(text):
-    from sessions.wine import fields
     lines = [line for line in text.splitlines() if line]
     assert lines, "the probe printed nothing"
-    return fields(lines[0])
+    return wine.fields(lines[0])
 
 
 def menu_items(session, title):
     """The commands of the window's system menu as the program holds them,
     each with its state, the separators and wine's own entry left out."""
-    from sessions.wine import fields
     items = []
     for line in session.probe("menuitems", "Wertparameter.exe", title).splitlines():
-        item = fields(line)
+        item = wine.fields(line)
         if not item or item.get("text") == "&About Wine" or item.get("command") == "separator":
             continue
         items.append(f"{item['command']}:{item['state']}")
