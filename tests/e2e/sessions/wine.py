@@ -43,3 +43,74 @@ class WineSession(Session):
         # Windows ends with the session: its wine server and every program in it.
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
         super().close()
+
+    # ------------------------------------------------------------ Windows' own readings
+
+    def windows(self, exe):
+        """Every top-level window of EXE's processes, as the probe's "windows"
+        describes them, each a dict of its fields (fields() below)."""
+        return [fields(line) for line in self.probe("windows", exe).splitlines() if line]
+
+    def window(self, exe, title):
+        """The probe's fields of EXE's top-level window titled exactly title, or None."""
+        found = [w for w in self.windows(exe) if w.get("title") == title]
+        return found[0] if found else None
+
+    def wait_window_state(self, what, exe, title, holds):
+        """Waits until holds(fields) is true of EXE's window titled title, and
+        gives those fields; the last seen go into the message of a wait that
+        ends empty."""
+        seen = []
+
+        def reached():
+            seen[:] = [self.window(exe, title)]
+            return seen[0] is not None and holds(seen[0])
+
+        try:
+            self.wait(what, reached)
+        except AssertionError as timeout:
+            raise AssertionError(f"{timeout}; Windows has: {seen[0] if seen else None}") from None
+        return seen[0]
+
+    def windows_path(self, path):
+        """A path of this machine as the programs in this Windows see it."""
+        out = subprocess.run(["winepath", "-w", str(path)], env=self.env, stdin=subprocess.DEVNULL,
+                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+        return out.decode("utf-8", "replace").replace("\r", "").strip()
+
+    def wine(self, *args, **kwargs):
+        """A program of this Windows (wine ARGS...), run to its end: the
+        CompletedProcess, its output as text without carriage returns."""
+        done = subprocess.run(["wine", *args], env=kwargs.pop("env", self.env),
+                              stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                              stderr=subprocess.DEVNULL, **kwargs)
+        done.stdout = done.stdout.decode("utf-8", "replace").replace("\r", "")
+        return done
+
+
+# The probe's fields that run to the end of their line (they may hold spaces).
+_LAST_FIELDS = ("title", "text")
+
+
+def fields(line):
+    """One of the probe's lines, "name=value name=value ...", as a dict; a
+    title= or text= takes the rest of the line."""
+    out = {}
+    rest = line.strip()
+    while rest:
+        name, eq, value = rest.partition("=")
+        if not eq:
+            break
+        if name in _LAST_FIELDS:
+            out[name] = value
+            break
+        value, _, rest = value.partition(" ")
+        out[name] = value
+    return out
+
+
+def from_environment(folder):
+    """A session of this run's Windows, as the rows' fixtures make one: the
+    Windows build in WP_BUILD_DIR (its probe), the prefix WP_WINE_TEMPLATE."""
+    return WineSession(str(folder), os.environ["WP_WINE_TEMPLATE"],
+                       os.path.join(os.environ["WP_BUILD_DIR"], "probe.exe"))
