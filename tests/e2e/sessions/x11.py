@@ -202,6 +202,41 @@ class Session:
                   lambda: self.wm_ready() or not self.wm.running())
         if not self.wm_ready():
             raise RuntimeError(f"{wm} did not take over {self.display}: {self.wm.stderr()}")
+        self._wm_answers()
+
+    def _wm_answers(self):
+        """Waits until the window manager answers requests from its event
+        loop. openbox 3.6 announces itself (_NET_SUPPORTING_WM_CHECK) before it
+        has finished starting, and requests that reach it in between (a
+        program's map request) are read into a queue of its own that its loop
+        does not look at: they wait there until some later event wakes it, in
+        an idle test session never (1 start in some 40 on two busy cores
+        showed no window). A request for the frame of a window of our own,
+        sent anew each time the wait wakes, is answered once the loop runs.
+        (fluxbox, which lists the request, answers none for a window it does
+        not manage; the others were never seen to lose a request.)"""
+        if self.wm_name != "openbox":
+            return
+        from Xlib.protocol import event as xevent
+        probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
+                                        event_mask=X.PropertyChangeMask)
+        request = xevent.ClientMessage(window=probe,
+                                       client_type=self.atom("_NET_REQUEST_FRAME_EXTENTS"),
+                                       data=(32, [0] * 5))
+
+        def answered():
+            if self.frame_extents(probe.id):
+                return True
+            self.root.send_event(request, event_mask=X.SubstructureRedirectMask |
+                                 X.SubstructureNotifyMask)
+            self.x.flush()
+            return False
+
+        try:
+            self.wait(f"{self.wm_name} to answer requests", answered)
+        finally:
+            probe.destroy()
+            self.x.sync()
 
     def wm_ready(self):
         check = self.window_property(self.root, "_NET_SUPPORTING_WM_CHECK")
