@@ -148,6 +148,10 @@ class Desk:
                                  f"the screen in {path}") from None
 
     def owner_takes_focus(self):
+        """The owner window as the program leaves it while the application
+        is inactive: taking the focus (WM_HINTS input, WM_TAKE_FOCUS), so
+        that a click on the taskbar entry reaches it; while it is active the
+        owner takes none, so that a task switcher goes past it."""
         hints = self.session.window_property(self.owner, "WM_HINTS") or [0, 0]
         # (the input field counts where the flags say it is set)
         return bool(hints[0] & 1 and hints[1]) and \
@@ -232,9 +236,12 @@ def alt_tab(d):
             (w for w in d.client_list() if s.wm_class(w) == "wp-other"), None))
         s.wait("the other window framed", lambda: s.frame_extents(other))
         d.tool("wmctrl", "-i", "-a", str(d.win))
-        s.wait("the program's window active",
-               lambda: s.active_window() == d.win and _has_input_focus(s, d.win)
-               and not d.owner_takes_focus())
+        wait_saying(s, "the program's window active",
+                    lambda: s.active_window() == d.win and _has_input_focus(s, d.win)
+                    and not d.owner_takes_focus(),
+                    lambda: f"active {s.active_window()} (the other {other}, the program's {d.win}), "
+                            f"the keyboard's focus in it {_has_input_focus(s, d.win)}, "
+                            f"the owner taking the focus {d.owner_takes_focus()}")
         d.wait_focus()
         # Each press comes once the program has handled the last change, as
         # a person's would. What shows it: while the application is inactive
