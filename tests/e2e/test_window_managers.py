@@ -150,12 +150,19 @@ class Desk:
     def owner_takes_focus(self):
         """The owner window as the program leaves it while the application
         is inactive: taking the focus (WM_HINTS input, WM_TAKE_FOCUS), so
-        that a click on the taskbar entry reaches it; while it is active the
-        owner takes none, so that a task switcher goes past it."""
-        hints = self.session.window_property(self.owner, "WM_HINTS") or [0, 0]
+        that a click on the taskbar entry reaches it, and shown to pagers;
+        False as it leaves it while active: no focus, and skipping the pager
+        where the window manager knows that state (xfwm4's switcher lists
+        what a pager shows), so that a task switcher goes past it; None in
+        between, the program or the window manager not done with it yet."""
+        s = self.session
+        hints = s.window_property(self.owner, "WM_HINTS") or [0, 0]
         # (the input field counts where the flags say it is set)
-        return bool(hints[0] & 1 and hints[1]) and \
-            "WM_TAKE_FOCUS" in self.session.atom_names(self.owner, "WM_PROTOCOLS")
+        takes = bool(hints[0] & 1 and hints[1]) and "WM_TAKE_FOCUS" in s.atom_names(self.owner, "WM_PROTOCOLS")
+        if "_NET_WM_STATE_SKIP_PAGER" in s.atom_names(s.root, "_NET_SUPPORTED") and \
+                self.has_state(self.owner, "_NET_WM_STATE_SKIP_PAGER") == takes:
+            return None
+        return takes
 
     def tool(self, *argv):
         subprocess.run(argv, env=self.session.env, check=True, stdout=subprocess.DEVNULL,
@@ -214,7 +221,7 @@ def minimize_and_restore(d):
         # once the program has handled it, its owner taking the focus again)
         wait_saying(d.session, f"{what}: the window and the owner hidden, the taskbar entry kept",
                     lambda: d.hidden(d.win) and d.hidden(d.owner) and d.taskbar_entries() == [d.owner]
-                    and d.owner_takes_focus(),
+                    and d.owner_takes_focus() is True,
                     lambda: f"window hidden {d.hidden(d.win)}, owner hidden {d.hidden(d.owner)}, "
                             f"taskbar entries {d.taskbar_entries()} (owner {d.owner}), "
                             f"the owner taking the focus {d.owner_takes_focus()}")
@@ -238,7 +245,7 @@ def alt_tab(d):
         d.tool("wmctrl", "-i", "-a", str(d.win))
         wait_saying(s, "the program's window active",
                     lambda: s.active_window() == d.win and _has_input_focus(s, d.win)
-                    and not d.owner_takes_focus(),
+                    and d.owner_takes_focus() is False,
                     lambda: f"active {s.active_window()} (the other {other}, the program's {d.win}), "
                             f"the keyboard's focus in it {_has_input_focus(s, d.win)}, "
                             f"the owner taking the focus {d.owner_takes_focus()}")
@@ -252,13 +259,13 @@ def alt_tab(d):
             s.key("alt+Tab")
             wait_saying(s, f"round {round}: after Alt+Tab the other window active, the program inactive",
                         lambda: s.active_window() == other and _has_input_focus(s, other)
-                        and d.owner_takes_focus(),
+                        and d.owner_takes_focus() is True,
                         lambda: f"active {s.active_window()} (the other {other}, the program's {d.win}), "
                                 f"the owner taking the focus {d.owner_takes_focus()}")
             s.key("alt+Tab")
             wait_saying(s, f"round {round}: after Alt+Tab the program's window active",
                         lambda: s.active_window() == d.win and _has_input_focus(s, d.win)
-                        and not d.owner_takes_focus(),
+                        and d.owner_takes_focus() is False,
                         lambda: f"active {s.active_window()} (the other {other}, the program's {d.win}, "
                                 f"its owner {d.owner}), the owner taking the focus {d.owner_takes_focus()}")
             d.wait_focus()
