@@ -81,8 +81,12 @@ class Desk:
         self.panel = panel
         self.program = desktop.DesktopProgram(session, [conftest.program_path()], places)
         try:
-            self.program.start()
-            self.win = self.program.window
+            self.program.launch()
+            self.win = self.program.wait_window()
+            # Some window managers (fluxbox) move the window once more after
+            # it has become the active one: where the client area lies is
+            # read again until the window shows its focus there.
+            self.wait_focus()
             self.pid = self.program.process.pid
             s = session
             self.owner = s.wait(f"a window of the program titled {APP_TITLE}", lambda: next(
@@ -136,10 +140,14 @@ class Desk:
         return seen
 
     def wait_focus(self):
-        """The focus on Cäsar-Chiffre, as its focus rectangle shows it; the
-        screen is kept when it never shows."""
+        """The focus on Cäsar-Chiffre, as its focus rectangle shows it where
+        the client area lies now; the screen is kept when it never shows."""
+        def shown():
+            self.program.client = self.session.client_geometry(self.program.window)
+            return self.program.focused() == "Cäsar-Chiffre"
+
         try:
-            self.program.wait_focus("Cäsar-Chiffre")
+            self.session.wait("the focus on Cäsar-Chiffre", shown)
         except Timeout as e:
             path = os.path.join(self.session.folder, "focus.png")
             self.session.screenshot().save(path)
