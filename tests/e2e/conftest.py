@@ -125,3 +125,12 @@ def start_program(request, places, argv=None):
 @pytest.fixture
 def program(request, places):
     return start_program(request, places)
+
+
+_built_program_path = program_path
+
+
+def program_path():
+    """The program the rows run: WP_PROGRAM when it names one (the installed
+    program, for the package's rows), else the build's."""
+    return os.environ.get("WP_PROGRAM") or _built_program_path()

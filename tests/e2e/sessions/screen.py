@@ -100,3 +100,10 @@ def focused_button(picture, rects):
     of several. rects: {button: its rect on the picture}."""
     marked = [b for b in BUTTONS if focus_mark(picture, rects[b]) >= FOCUS_MARK]
     return marked[0] if len(marked) == 1 else None if not marked else tuple(marked)
+
+
+def argb_pixels(picture):
+    """A picture's pixels as _NET_WM_ICON holds them: one ARGB number a pixel,
+    row by row, a fully transparent one as 0."""
+    return [0 if a == 0 else a << 24 | r << 16 | g << 8 | b
+            for r, g, b, a in picture.convert("RGBA").getdata()]

@@ -457,3 +457,28 @@ class Session:
 def have_tools():
     """The programs a session needs that this machine lacks."""
     return [t for t in ("Xvfb", "openbox", "xdotool", "dbus-daemon") if shutil.which(t) is None]
+
+
+def icon_sizes(session, window):
+    """The sizes (width, height) of the pictures in a window's _NET_WM_ICON,
+    in their order."""
+    values = [int(v) for v in session.property(window, "_NET_WM_ICON") or []]
+    sizes, i = [], 0
+    while i + 1 < len(values):
+        w, h = values[i], values[i + 1]
+        sizes.append((w, h))
+        i += 2 + w * h
+    return sizes
+
+
+def icon_pixels(session, window, size):
+    """The size x size picture of a window's _NET_WM_ICON, one ARGB number a
+    pixel row by row, a fully transparent one as 0; None if it has none."""
+    values = [int(v) for v in session.property(window, "_NET_WM_ICON") or []]
+    i = 0
+    while i + 1 < len(values):
+        w, h = values[i], values[i + 1]
+        if (w, h) == (size, size):
+            return [0 if v < 1 << 24 else v for v in values[i + 2:i + 2 + w * h]]
+        i += 2 + w * h
+    return None
