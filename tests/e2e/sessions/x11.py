@@ -386,6 +386,20 @@ class Session:
         raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         return Image.frombytes("RGB", (w, h), raw.data, "raw", "BGRX")
 
+    # ------------------------------------------------------------ keyboard
+
+    def layout(self, name, variant=None):
+        """Sets the X server's keyboard layout (setxkbmap), as a user's
+        desktop does, and checks that the server has it."""
+        argv = ["setxkbmap", name] + ([variant] if variant else [])
+        subprocess.run(argv, env=self.env, check=True, capture_output=True)
+        query = subprocess.run(["setxkbmap", "-query"], env=self.env, check=True,
+                               capture_output=True, text=True).stdout
+        fields = dict(line.split(":", 1) for line in query.splitlines() if ":" in line)
+        now = (fields.get("layout", "").strip(), fields.get("variant", "").strip() or None)
+        if now != (name, variant):
+            raise RuntimeError(f"the X server has the layout {now}, not {(name, variant)}")
+
 
 def have_tools():
     """The programs a session needs that this machine lacks."""
