@@ -395,3 +395,7 @@ class Program(Page):
 
     def wait_picture(self, what, rect, probe):
         return wait_until(what, lambda: probe(self.screenshot(rect)))
+
+
+# The German keyboard's dead grave: Shift with the acute's key.
+NAMED_KEYS.setdefault("Dead`", ("Dead", "Equal", 221, ""))

@@ -129,3 +129,7 @@ class DesktopProgram:
 
     def running(self):
         return self.process.running()
+
+
+# The dead keys of the French and the US-international layouts, too.
+X_KEYS.update({"Dead¨": "dead_diaeresis", "Dead~": "dead_tilde"})
