@@ -400,6 +400,11 @@ class Session:
         if now != (name, variant):
             raise RuntimeError(f"the X server has the layout {now}, not {(name, variant)}")
 
+    def key_burst(self, *keysyms):
+        """Key strokes as fast as xdotool sends them: no pause between."""
+        subprocess.run(["xdotool", "key", "--delay", "0", *keysyms], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
 
 def have_tools():
     """The programs a session needs that this machine lacks."""
