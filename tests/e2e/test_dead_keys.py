@@ -82,6 +82,8 @@ ROWS = [
     row("de", ["Dead`", "Dead^", "A"], "A", [pytest.mark.known_failure(
         "windows", "wine 8's keyboard driver delivers no A after ` then ^ either: "
         "the field takes the Q typed next")]),
+    # A small letter with its accent is refused as the small letter is.
+    row("de", ["Dead^", "e"], "Q"),
     # The French layout: ^ and ¨ with a sample of capitals.
     *(r for dead in ("Dead^", "Dead¨") for r in every_capital("fr", dead, "AEYZWHJK")),
     row("fr", ["Dead^", "Space"], "Q"),
@@ -94,20 +96,34 @@ ROWS = [
 
 
 @pytest.fixture(scope="module")
-def typist(request, places, tmp_path_factory):
-    """The program started on the layout's keyboard, for all of its rows."""
-    layout = request.param
-    folder = str(tmp_path_factory.mktemp("dead-keys"))
-    program, session = conftest.start_shared(request, places, folder,
-                                             LAYOUTS[layout] if conftest.SYSTEM != "web" else None)
-    program.references = {}
-    yield program
-    if program.running():
-        # c closes the window.
-        program.key("c")
-        program.wait_ended(0)
-    if session:
-        session.close()
+def typists(request, places, tmp_path_factory):
+    """typist(layout): the program started on the layout's keyboard, kept
+    for the rows of that layout (they come one layout after another)."""
+    held = {}
+
+    def close():
+        program, session = held.pop("program"), held.pop("session")
+        if program.running():
+            # c closes the window.
+            program.key("c")
+            program.wait_ended(0)
+        if session:
+            session.close()
+
+    def typist(layout):
+        if held.get("layout") != layout or not held["program"].running():
+            if "program" in held:
+                close()
+            folder = str(tmp_path_factory.mktemp("dead-keys"))
+            held["program"], held["session"] = conftest.start_shared(
+                request, places, folder, LAYOUTS[layout] if conftest.SYSTEM != "web" else None)
+            held["program"].references = {}
+            held["layout"] = layout
+        return held["program"]
+
+    yield typist
+    if "program" in held:
+        close()
 
 
 def typed(program, *keys):
@@ -131,9 +147,9 @@ def reference(program, letter):
     return program.references[letter]
 
 
-@pytest.mark.parametrize("typist,keys,expected", ROWS, indirect=["typist"])
-def test_dead_key(typist, keys, expected):
-    program = typist
+@pytest.mark.parametrize("layout,keys,expected", ROWS)
+def test_dead_key(typists, layout, keys, expected):
+    program = typists(layout)
     wanted = reference(program, expected)
     seen = typed(program, *keys, "Q")
     if seen != wanted:

@@ -12,7 +12,6 @@ keys before it lead to: once the window shows that state, every key of the
 burst has been handled, and it is the state the rules say."""
 import random
 
-import pytest
 
 from sessions import screen
 from sessions.screen import BUTTONS, FIELD

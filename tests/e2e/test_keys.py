@@ -9,7 +9,6 @@ A key that changes nothing that shows is followed by one that does: keys are
 handled in order, so once the later one shows, the earlier one has been
 handled too. The usual one is Tab from the window itself (where a locked
 field leaves the focus): it puts the focus on "Cäsar-Chiffre"."""
-import os
 
 import pytest
 

@@ -7,161 +7,13 @@ import pytest
 from sessions import browser
 import window
 
-# ------------------------------------------------------------- the key rule
-
-# (row, keys typed into the empty field, accepted). An accepted key locks the
-# field; a rejected one leaves it empty and enabled, so that a B typed after it
-# shows exactly as a B typed alone.
-KEY_RULE = [
-    ("A, the first letter", ["A"], True),
-    ("Z, the last letter", ["Z"], True),
-    ("K", ["K"], True),
-    ("a in lower case", ["a"], False),
-    ("z in lower case", ["z"], False),
-    ("@, the code before A", ["@"], False),
-    ("[, the code after Z", ["["], False),
-    ("the digit 5", ["5"], False),
-    ("the space", ["Space"], False),
-    ("Enter", ["Enter"], False),
-    ("the umlaut Ä", ["Ä"], False),
-    ("the umlaut Ö", ["Ö"], False),
-    ("the umlaut Ü", ["Ü"], False),
-    ("the umlaut ä", ["ä"], False),
-    ("ß", ["ß"], False),
-    ("dead ^ then e: ê", ["Dead^", "ê"], False),
-    ("dead ^ then A: Â", ["Dead^", "Â"], False),
-    ("dead ´ then E: É", ["Dead´", "É"], False),
-    # A letter without a precomposed character in code page 1252: the keyboard
-    # gives the accent's own character, then the letter, each through the rule.
-    ("dead ^ then K: ^ and K, the K locks", ["Dead^", "^", "K"], True),
-    ("dead ´ then K: ´ and K, the K locks", ["Dead´", "´", "K"], True),
-    ("dead ´ then Space: the accent alone", ["Dead´", "´"], False),
-]
+# The key rule, the dialog keys and the field's menu are rows of every
+# system now: tests/e2e/test_keys.py, test_dead_keys.py, test_context_menu.py.
 
 
 def _field_picture(program):
     x, y, w, h = window.control_rect(program.client, "Edit1")
     return program.look().crop((x, y, x + w, y + h)).tobytes()
-
-
-@pytest.mark.parametrize("keys,accepted", [r[1:] for r in KEY_RULE], ids=[r[0] for r in KEY_RULE])
-def test_key_rule(program, keys, accepted):
-    program.click_control("Edit1")
-    program.keys(*keys)
-    if accepted:
-        program.wait_field("letter-disabled")
-        locked = _field_picture(program)
-        # Locked: a click does not put the focus back into the field, and a
-        # key goes nowhere. Tab then shows the focus on the first button,
-        # after the key has been handled.
-        program.click_control("Edit1")
-        program.key("B")
-        program.key("Tab")
-        program.wait_focus("Button1")
-        assert _field_picture(program) == locked
-    else:
-        program.key("B")
-        program.wait_field("letter-disabled")
-        after = _field_picture(program)
-        program.key("Escape")
-        program.wait_field("empty")
-        program.click_control("Edit1")
-        program.key("B")
-        program.wait_field("letter-disabled")
-        assert after == _field_picture(program), "the rejected key left something in the field"
-
-
-def test_backspace_locks_the_empty_field(program):
-    program.click_control("Edit1")
-    program.key("Backspace")
-    # Locked and still empty: a letter typed after a click does not reach it.
-    program.click_control("Edit1")
-    program.key("B")
-    program.key("Tab")
-    program.wait_focus("Button1")
-    assert program.field() == "empty"
-    program.key("Escape")
-    program.click_control("Edit1")
-    program.key("B")
-    program.wait_field("letter-disabled")
-
-
-# ------------------------------------------------------- focus and dialog keys
-
-# (row, keys from the start, where the focus is then). "Edit1": in the field,
-# which a K typed next then locks.
-FOCUS = [
-    ("at the start", [], "Button1"),
-    ("Tab", ["Tab"], "BitBtn1"),
-    ("Tab twice", ["Tab", "Tab"], "BitBtn2"),
-    ("Tab three times", ["Tab"] * 3, "BitBtn3"),
-    ("Tab four times", ["Tab"] * 4, "Edit1"),
-    ("Tab five times, round", ["Tab"] * 5, "Button1"),
-    ("Shift+Tab", ["Shift+Tab"], "Edit1"),
-    ("Shift+Tab twice", ["Shift+Tab"] * 2, "BitBtn3"),
-    ("Right", ["Right"], "BitBtn1"),
-    ("Down", ["Down"], "BitBtn1"),
-    ("Left, round", ["Left"], "BitBtn3"),
-    ("Up, round", ["Up"], "BitBtn3"),
-    ("Right four times, round", ["Right"] * 4, "Button1"),
-    ("a letter other than C and W", ["K"], "Button1"),
-]
-
-
-@pytest.mark.parametrize("keys,focus", [r[1:] for r in FOCUS], ids=[r[0] for r in FOCUS])
-def test_focus(program, keys, focus):
-    program.keys(*keys)
-    if focus == "Edit1":
-        program.key("K")
-        program.wait_field("letter-disabled")
-        assert program.focused() is None
-    else:
-        program.wait_focus(focus)
-        assert program.field() == "empty"
-
-
-# (row, keys with a letter locked in the field, the field then). Rows that
-# leave the letter end with Tab, whose focus on the first button shows that
-# the keys before it have been handled.
-WITH_A_LETTER = [
-    ("Escape resets", ["Escape"], "empty"),
-    ("W resets", ["w"], "empty"),
-    ("Shift+W resets", ["W"], "empty"),
-    ("Alt+W resets", ["Alt+w"], "empty"),
-    ("Enter on Abbrechen resets", ["Tab", "Tab", "Tab", "Enter"], "empty"),
-    ("Space on Wiederholen resets", ["Tab"] * 4 + ["Space"], "empty"),
-    ("Shift+Escape clicks nothing", ["Shift+Escape", "Tab"], "letter-disabled"),
-    ("Enter on the window does nothing", ["Enter", "Tab"], "letter-disabled"),
-    ("another letter goes nowhere", ["X", "Tab"], "letter-disabled"),
-]
-
-
-@pytest.mark.parametrize("keys,field", [r[1:] for r in WITH_A_LETTER],
-                         ids=[r[0] for r in WITH_A_LETTER])
-def test_keys_with_a_letter(program, keys, field):
-    program.click_control("Edit1")
-    program.key("K")
-    program.wait_field("letter-disabled")
-    locked = _field_picture(program)
-    program.keys(*keys)
-    if field == "empty":
-        program.wait_field("empty")
-    else:
-        program.wait_focus("Button1")
-        assert _field_picture(program) == locked
-
-
-def test_escape_and_alt_w_in_the_field(program):
-    program.key("Shift+Tab")
-    program.key("Escape")
-    program.key("K")
-    program.wait_field("letter-disabled")
-    program.key("Escape")
-    program.wait_field("empty")
-    program.key("Shift+Tab")
-    program.key("Alt+w")
-    program.key("K")
-    program.wait_field("letter-disabled")
 
 
 # ------------------------------------------------------------- started again
@@ -204,13 +56,6 @@ def test_close_route(program, route):
     assert program.evaluate("document.querySelectorAll('#screen canvas').length") == 0
 
 
-def test_a_letter_typed_in_the_field_does_not_close(program):
-    program.key("Shift+Tab")
-    program.key("C")
-    program.wait_field("letter-disabled")
-    assert program.state() == "läuft"
-
-
 # ------------------------------------------------------------- the error box
 
 
@@ -249,55 +94,6 @@ def test_the_window_looks_as_on_linux(program, linux_window):
         report[name] = off / (w * h)
     worst = {n: f"{v:.3f}" for n, v in report.items() if v > LOOKS_LIMIT}
     assert not worst, f"controls that differ from the Linux window's: {worst}; all: {report}"
-
-
-# ------------------------------------------------------------- the field's menu
-
-
-def test_context_menu(program):
-    before = program.picture
-    x, y = program.at("Edit1")
-    program.click(x, y, button="right")
-    # The menu opens at the click, over the group box below the field (the
-    # click puts the focus into the field, whose caret blinks).
-    below = (x, y + 14, 110, 100)
-    left, top, w, h = below
-    under = before.crop((left, top, left + w, top + h)).tobytes()
-    browser.wait_until("the field's menu", lambda: program.screenshot(below).tobytes() != under)
-    program.key("Escape")
-    browser.wait_until("the menu closed", lambda: program.screenshot(below).tobytes() == under)
-    # The program goes on taking input, the focus in the field.
-    program.key("K")
-    program.wait_field("letter-disabled")
-
-
-def test_shift_f10_opens_the_fields_menu(program):
-    program.click_control("Edit1")
-    before = program.look()
-    x, y, w, h = window.control_rect(program.client, "Edit1")
-    # The menu opens at the field's text cursor, over the group box below it.
-    below = (x, y + h + 2, w, 100)
-    left, top, bw, bh = below
-    under = before.crop((left, top, left + bw, top + bh)).tobytes()
-    program.key("Shift+F10")
-    browser.wait_until("the field's menu", lambda: program.screenshot(below).tobytes() != under)
-    program.key("Escape")
-    browser.wait_until("the menu closed", lambda: program.screenshot(below).tobytes() == under)
-    program.key("K")
-    program.wait_field("letter-disabled")
-
-
-def test_shift_f10_on_a_button_opens_nothing(program):
-    # At the start the focus is on "Cäsar-Chiffre"; Shift+F10 there opens no
-    # menu: the Tab after it then moves the focus on as always (a menu would
-    # have taken it), and the window shows as before.
-    before = program.look()
-    program.key("Shift+F10")
-    program.key("Tab")
-    program.wait_focus("BitBtn1")
-    program.key("Shift+Tab")
-    program.wait_focus("Button1")
-    assert program.look().tobytes() == before.tobytes()
 
 
 # ---------------------------------------------------- a browser that cannot run it
