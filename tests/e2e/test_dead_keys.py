@@ -130,6 +130,9 @@ def typed(program, *keys):
     """Into the empty field, the keys; the picture of the field once it has
     locked on a letter and every key has been handled: Tab from the window,
     where the lock leaves the focus, then shows it on Cäsar-Chiffre."""
+    # (from an empty field, whatever a failed row before left)
+    program.key("Escape")
+    program.wait_field("empty")
     program.click_control(FIELD)
     program.keys(*keys)
     program.wait_field("letter-disabled")

@@ -106,6 +106,8 @@ def _rows(table):
 def test_key_rule(shared, keys, letter):
     program = shared()
     alone = reference(program, "K")
+    # (from an empty field, whatever a failed row before left)
+    reset(program)
     program.click_control(FIELD)
     if letter:
         program.keys(*keys)
