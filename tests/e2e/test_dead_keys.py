@@ -36,6 +36,9 @@ WINE_DROPS = {
     "Dead^": "BCDFGHJKLMNPRSTVWXYZ",
     "Dead´": "BCDFGHKLMNPRSTVWXZ",
     "Dead`": "BCDFGHJKLNPRSTVWXYZ",
+    # (of the letters the French and US-international rows sample)
+    "Dead¨": "CHJKVWZ",
+    "Dead~": "CVWZ",
 }
 WINE_DROPS_WHY = ("wine 8's keyboard driver, which gives the Windows program its characters, "
                   "drops a letter that has no accented form after a dead key: the field then "
@@ -46,11 +49,11 @@ LAYOUTS = {"de": ("de", None), "fr": ("fr", None), "us intl": ("us", "intl")}
 # Where a layout's rows do not run, and why.
 LAYOUT_MARKS = {
     "de": [],
-    "fr": [pytest.mark.cannot("web", "the page's keyboard is a German one"),
-           pytest.mark.cannot("windows", "under wine the German layout's rows stand for the "
-                              "dead keys, each row there being slow to read back")],
+    "fr": [pytest.mark.cannot("web", "the page's keyboard is a German one")],
 }
 LAYOUT_MARKS["us intl"] = LAYOUT_MARKS["fr"]
+# (wine takes its keyboard layout from the X server when it starts, as the
+# rows here do, so every layout runs there too)
 
 
 def row(layout, keys, expected, marks=()):
