@@ -109,6 +109,7 @@ def test_no_menu_on_a_button(program, button, key):
     step = BUTTONS[(BUTTONS.index(button) + 1) % len(BUTTONS)]
     # (Wiederholen resets the field; the click moves the focus to the button
     # either way.) Right and Left first, so that the click is over.
+    program.wait_focus(button)
     program.key("Right")
     program.wait_focus(step)
     program.key("Left")

@@ -178,6 +178,8 @@ def test_focus(program, keys, focus):
     for key in keys:
         if key == "click":
             program.click_control(FIELD)
+            # Handled once the caret shows (black, in the open field).
+            program.wait_field("ink-enabled")
         else:
             program.key(key)
     if focus == FIELD:
