@@ -57,8 +57,9 @@ LAYOUT_MARKS["us intl"] = LAYOUT_MARKS["fr"]
 
 
 def row(layout, keys, expected, marks=()):
-    shown = {"Space": "Space"}
-    name = f"{layout}: {' '.join(shown.get(k, k.replace('Dead', '')) for k in keys)}, then Q: {expected}"
+    # A dead key by its accent: "de: ^ K, then Q: K".
+    typed = " ".join(k.replace("Dead", "") for k in keys)
+    name = f"{layout}: {typed}, then Q: {expected}"
     return pytest.param(layout, keys, expected, id=name, marks=[*LAYOUT_MARKS[layout], *marks])
 
 
