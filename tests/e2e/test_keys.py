@@ -150,9 +150,25 @@ def test_backspace_locks_the_empty_field(shared):
 
 # ------------------------------------------------------- focus and the arrows
 
-# (row, keys from the start, where the focus is then).
+def from_cipher(program):
+    """The field empty and the focus on Cäsar-Chiffre, as at the start: the
+    rows below count from there."""
+    reset(program)
+    program.click_control(CIPHER)
+    program.wait_focus(CIPHER)
+
+
+def test_the_focus_at_the_start(program):
+    program.wait_focus(CIPHER)
+    assert program.field() == "empty"
+    # The focus shows on Cäsar-Chiffre from the start: four Tabs and a K
+    # lock the field from there alone.
+    program.keys(*["Tab"] * 4, "K")
+    program.wait_field("letter-disabled")
+
+
+# (row, keys from Cäsar-Chiffre with the field empty, where the focus is then).
 FOCUS = [
-    ("at the start", [], CIPHER),
     ("Tab", ["Tab"], CLOSE),
     ("Tab twice", ["Tab"] * 2, CANCEL),
     ("Tab three times", ["Tab"] * 3, AGAIN),
@@ -174,7 +190,9 @@ FOCUS = [
 
 
 @pytest.mark.parametrize("keys,focus", _rows(FOCUS))
-def test_focus(program, keys, focus):
+def test_focus(shared, keys, focus):
+    program = shared()
+    from_cipher(program)
     for key in keys:
         if key == "click":
             program.click_control(FIELD)
@@ -247,7 +265,9 @@ IN_THE_FIELD = [
 
 
 @pytest.mark.parametrize("keys,letter", _rows(IN_THE_FIELD))
-def test_keys_in_the_field(program, keys, letter):
+def test_keys_in_the_field(shared, keys, letter):
+    program = shared()
+    from_cipher(program)
     program.key("Shift+Tab")
     program.keys(*keys)
     program.wait_field("letter-disabled")
@@ -255,6 +275,7 @@ def test_keys_in_the_field(program, keys, letter):
     assert program.running(), "the program ended"
     # The same letter typed alone looks the same.
     assert seen == reference(program, letter)
+    reset(program)
 
 
 def test_c_closes_the_window_from_a_locked_field(program):
