@@ -134,3 +134,34 @@ def program_path():
     """The program the rows run: WP_PROGRAM when it names one (the installed
     program, for the package's rows), else the build's."""
     return os.environ.get("WP_PROGRAM") or _built_program_path()
+
+def start_shared(request, places, folder, layout=None):
+    """The program of this run's system started for rows that share one
+    start (a table of rows that each leave the window as they found it),
+    on an X session of its own in folder. layout: the X keyboard layout
+    set before it starts, as (layout, variant) or a layout name; Windows
+    takes its keyboard from the X server when it starts. Returns (program,
+    session); the session (None for web) is the caller's to close."""
+    if SYSTEM == "web":
+        from sessions import browser
+        tools, address = request.getfixturevalue("chromium"), request.getfixturevalue("web_server")
+        return browser.Program(tools, address + "page/index.html", places).start(), None
+    if SYSTEM == "windows":
+        from sessions import wine
+        build = os.environ["WP_BUILD_DIR"]
+        session = wine.WineSession(folder, os.environ["WP_WINE_TEMPLATE"],
+                                   os.path.join(build, "probe.exe"))
+    else:
+        session = x11.Session(folder)
+    try:
+        if layout:
+            session.layout(*((layout,) if isinstance(layout, str) else layout))
+        if SYSTEM == "windows":
+            shown = desktop.DesktopProgram(session, ["wine", program_path()], places,
+                                           colours=session.colours())
+        else:
+            shown = desktop.DesktopProgram(session, [program_path()], places)
+        return shown.start(), session
+    except BaseException:
+        session.close()
+        raise

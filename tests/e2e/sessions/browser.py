@@ -411,3 +411,9 @@ NAMED_KEYS.update({
     "Home": ("Home", "Home", 36, ""),
     "End": ("End", "End", 35, ""),
 })
+
+# The German keyboard's dead grave: Shift with the acute's key.
+NAMED_KEYS.setdefault("Dead`", ("Dead", "Equal", 221, ""))
+
+# The Menu key (the context menu key beside the right Ctrl).
+NAMED_KEYS.setdefault("Menu", ("ContextMenu", "ContextMenu", 93, ""))

@@ -129,3 +129,12 @@ class DesktopProgram:
 
     def running(self):
         return self.process.running()
+
+    def key_burst(self, *chords):
+        """Keys one right after the other, as fast as the input goes."""
+        if chords:
+            self.session.key_burst(*(x_chord(c) for c in chords))
+
+
+# The dead keys of the French and the US-international layouts, too.
+X_KEYS.update({"Dead¨": "dead_diaeresis", "Dead~": "dead_tilde"})

@@ -453,6 +453,25 @@ class Session:
         """The windows the window manager manages (_NET_CLIENT_LIST)."""
         return self.window_property(self.root, "_NET_CLIENT_LIST") or []
 
+    # ------------------------------------------------------------ keyboard
+
+    def layout(self, name, variant=None):
+        """Sets the X server's keyboard layout (setxkbmap), as a user's
+        desktop does, and checks that the server has it."""
+        argv = ["setxkbmap", name] + ([variant] if variant else [])
+        subprocess.run(argv, env=self.env, check=True, capture_output=True)
+        query = subprocess.run(["setxkbmap", "-query"], env=self.env, check=True,
+                               capture_output=True, text=True).stdout
+        fields = dict(line.split(":", 1) for line in query.splitlines() if ":" in line)
+        now = (fields.get("layout", "").strip(), fields.get("variant", "").strip() or None)
+        if now != (name, variant):
+            raise RuntimeError(f"the X server has the layout {now}, not {(name, variant)}")
+
+    def key_burst(self, *keysyms):
+        """Key strokes as fast as xdotool sends them: no pause between."""
+        subprocess.run(["xdotool", "key", "--delay", "0", *keysyms], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
 
 def have_tools():
     """The programs a session needs that this machine lacks."""
