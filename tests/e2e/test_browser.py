@@ -1,22 +1,34 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-"""The user's rows against the page in a real browser: real key and mouse
-events through chromium's DevTools, read back from the screen and the page.
-Each table is the rows of one rule; each row starts the program afresh."""
+"""What only the page has: starting the program again from the closed page,
+the error box of a window that cannot be made, the window drawn as the Linux
+program draws it, and a browser that cannot run the program at all."""
+import os
+import subprocess
+
 import pytest
+from PIL import Image
 
+import conftest
 from sessions import browser
-import window
 
-# The key rule, the dialog keys and the field's menu are rows of every
-# system now: tests/e2e/test_keys.py, test_dead_keys.py, test_context_menu.py.
+pytestmark = pytest.mark.only("web")
 
 
-def _field_picture(program):
-    x, y, w, h = window.control_rect(program.client, "Edit1")
-    return program.look().crop((x, y, x + w, y + h)).tobytes()
+@pytest.fixture
+def broken_page(chromium, web_server, places):
+    return browser.Program(chromium, web_server + "broken/index.html", places)
 
 
-# ------------------------------------------------------------- started again
+@pytest.fixture(scope="session")
+def linux_window(tmp_path_factory):
+    """The Linux window's client area at 96 pixels per inch as the program
+    draws it, written by the Linux build's screenshot program into a folder
+    of this run's own."""
+    folder = str(tmp_path_factory.mktemp("linux-window"))
+    subprocess.run([os.path.join(conftest.linux_build(), "tests", "window", "screenshots"), folder],
+                   check=True, stdout=subprocess.DEVNULL,
+                   env={**os.environ, "QT_QPA_PLATFORM": "offscreen", "QT_ENABLE_HIGHDPI_SCALING": "0"})
+    return Image.open(os.path.join(folder, "form-96dpi.png")).convert("RGB")
 
 
 def test_started_again_as_at_its_first_start(program):
@@ -29,7 +41,8 @@ def test_started_again_as_at_its_first_start(program):
     assert program.settle().tobytes() == start.tobytes()
 
 
-# ------------------------------------------------------------- the error box
+def _red(picture):
+    return sum(1 for r, g, b in picture.getdata() if r >= 192 and g <= 64 and b <= 64)
 
 
 def test_error_box(broken_page):
@@ -42,12 +55,6 @@ def test_error_box(broken_page):
     page.wait_ended(1)
 
 
-def _red(picture):
-    return sum(1 for r, g, b in picture.getdata() if r >= 192 and g <= 64 and b <= 64)
-
-
-# ------------------------------------------------------ the Linux window's looks
-
 # How much of a control's rectangle may differ from the Linux window's (a
 # channel off by more than 64): text drawn without fontconfig's settings moves
 # an edge pixel here and there (1.3 % of the smallest heading at most, 0.2 %
@@ -56,20 +63,22 @@ def _red(picture):
 LOOKS_LIMIT = 0.03
 
 
-def test_the_window_looks_as_on_linux(program, linux_window):
-    cx, cy, cw, ch = program.client
+def test_the_window_looks_as_on_linux(program, linux_window, places):
+    cx, cy, _, _ = program.client
     shot = program.picture
     report = {}
-    for name, (x, y, w, h) in window.PLACES.items():
+    # Every control the Linux program publishes, the window's frame aside.
+    for name, (x, y, w, h) in places.items():
+        if name.startswith("frame|"):
+            continue
         a = linux_window.crop((x, y, x + w, y + h)).getdata()
         b = shot.crop((cx + x, cy + y, cx + x + w, cy + y + h)).getdata()
         off = sum(1 for p, q in zip(a, b) if max(abs(p[i] - q[i]) for i in range(3)) > 64)
         report[name] = off / (w * h)
     worst = {n: f"{v:.3f}" for n, v in report.items() if v > LOOKS_LIMIT}
+    assert len(report) >= 12, f"too few controls to compare: {sorted(report)}"
     assert not worst, f"controls that differ from the Linux window's: {worst}; all: {report}"
 
-
-# ---------------------------------------------------- a browser that cannot run it
 
 # (row, what the browser lacks, made so before the page's own script runs).
 LACKING = [
@@ -79,10 +88,10 @@ LACKING = [
 
 
 @pytest.mark.parametrize("missing,script", [r[1:] for r in LACKING], ids=[r[0] for r in LACKING])
-def test_a_browser_that_cannot_run_it(chromium, server, missing, script):
+def test_a_browser_that_cannot_run_it(chromium, web_server, missing, script):
     added = chromium.call("Page.addScriptToEvaluateOnNewDocument", source=script)
     try:
-        page = browser.Page(chromium, server + "page/index.html")
+        page = browser.Page(chromium, web_server + "page/index.html")
         page.open()
         browser.wait_until("the page's message", lambda: page.state() == "nicht-unterstützt")
         assert page.message().startswith(
