@@ -28,6 +28,15 @@ from sessions import desktop, screen, x11  # noqa: E402
 
 SYSTEM = os.environ.get("WP_SYSTEM", "x11")
 
+# Marks that rows of several files share.
+NO_WINDOW_MANAGER = "the page has no window manager to ask"
+# Signals are how a Linux session ends a program; Windows has its own ways.
+SIGNALS = (
+    pytest.mark.cannot("windows", "no signal ends a Windows program; its taskbar and log-off "
+                       "do"),
+    pytest.mark.cannot("web", "the page is no process of its own to send a signal"),
+)
+
 
 def pytest_configure(config):
     config.addinivalue_line("markers", "cannot(system, reason): the system cannot show the row")

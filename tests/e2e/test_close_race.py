@@ -10,16 +10,12 @@ import subprocess
 
 import pytest
 
+import conftest
 from sessions.desktop import x_chord
 
 SYSTEM = os.environ.get("WP_SYSTEM", "x11")
 
-NO_WINDOW_MANAGER = "the page has no window manager to ask"
-SIGNALS = (
-    pytest.mark.cannot("windows", "SIGTERM is a Linux session's way of ending a program; "
-                       "no signal ends a Windows program"),
-    pytest.mark.cannot("web", "the page is no process of its own to send a signal"),
-)
+NO_WINDOW_MANAGER, SIGNALS = conftest.NO_WINDOW_MANAGER, conftest.SIGNALS
 
 
 def back_to_back(p, *chords):

@@ -8,19 +8,15 @@ import signal
 
 import pytest
 
+import conftest
+
 from sessions.desktop import DesktopProgram
 from sessions.screen import FIELD
 from sessions.waits import wait_until
 
 SYSTEM = os.environ.get("WP_SYSTEM", "x11")
 
-NO_WINDOW_MANAGER = "the page has no window manager to ask"
-# Signals are how a Linux session ends a program; Windows has its own ways.
-SIGNALS = (
-    pytest.mark.cannot("windows", "no signal ends a Windows program; its taskbar and log-off "
-                       "do"),
-    pytest.mark.cannot("web", "the page is no process of its own to send a signal"),
-)
+NO_WINDOW_MANAGER, SIGNALS = conftest.NO_WINDOW_MANAGER, conftest.SIGNALS
 WINDOWS_OWN = (
     pytest.mark.cannot("x11", "a taskbar entry's system command and the log-off messages are "
                        "Windows' own; a Linux session ends a program by a signal"),

@@ -10,6 +10,7 @@ import shutil
 import pytest
 from PIL import Image
 
+from sessions import screen, x11
 from sessions.desktop import DesktopProgram
 
 # (The browser's rows have a conftest of their own beside these: nothing is
@@ -25,32 +26,13 @@ WRISTWATCH = os.path.join(ROOT, "res", "wristwatch.xpm")
 MAINICON = os.path.join(ROOT, "res", "mainicon.xpm")
 
 
-def icon_pixels(session, window, size=32):
-    """The size x size picture of the window's _NET_WM_ICON as ARGB numbers,
-    fully transparent pixels as 0; None when it has no picture of that size."""
-    values = [int(v) for v in session.property(window, "_NET_WM_ICON") or []]
-    i = 0
-    while i + 1 < len(values):
-        w, h = values[i], values[i + 1]
-        if (w, h) == (size, size):
-            return [0 if v < 1 << 24 else v for v in values[i + 2:i + 2 + w * h]]
-        i += 2 + w * h
-    return None
-
-
-def picture_pixels(path):
-    """The same for a picture file (the program's XPM resources)."""
-    picture = Image.open(path).convert("RGBA")
-    return [0 if a == 0 else a << 24 | r << 16 | g << 8 | b for r, g, b, a in picture.getdata()]
-
-
 def icon_differences(session, window, path):
     """How many of the 32x32 icon's pixels differ from the picture's; a
     description of what is there instead when the window has no such icon."""
-    shown = icon_pixels(session, window)
+    shown = x11.icon_pixels(session, window, 32)
     if shown is None:
         return "no 32x32 _NET_WM_ICON"
-    wanted = picture_pixels(path)
+    wanted = screen.argb_pixels(Image.open(path))
     return sum(a != b for a, b in zip(shown, wanted)) + abs(len(shown) - len(wanted))
 
 

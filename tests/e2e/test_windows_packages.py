@@ -62,19 +62,7 @@ class ShortcutProgram(desktop.DesktopProgram):
     the shell starts it in a process not ours, so its window is found by its
     title alone (the X server is the row's own)."""
 
-    def wait_window(self, title=None):
-        title = title or self.title
-        s = self.session
-
-        def shown():
-            found = s.windows_of(None, title)
-            return found[0] if found else None
-
-        self.window = s.wait(f"a window titled {title!r}", shown)
-        s.wait("the window framed", lambda: s.frame_extents(self.window))
-        s.wait("the window active", lambda: s.active_window() == self.window)
-        self.client = s.client_geometry(self.window)
-        return self.window
+    OWN_PROCESS = False
 
 
 def taskbar_entry_then_c(session, program, what):

@@ -313,7 +313,7 @@ def cp1252_letter(text):
         return False
 
 
-class Program(Page):
+class Program(screen.Readings, Page):
     """One start of the program in its page, answering the rows as the
     desktop's program does (sessions/desktop.py). places: the controls'
     rectangles in the client area, by accessible name."""
@@ -371,39 +371,14 @@ class Program(Page):
         for chord in chords:
             self.key(chord)
 
-    def rect(self, name, inset=0):
-        x, y, w, h = self.places[name]
-        cx, cy = self.client[0], self.client[1]
-        return cx + x + inset, cy + y + inset, w - 2 * inset, h - 2 * inset
-
-    def at(self, name):
-        x, y, w, h = self.rect(name)
-        return x + w // 2, y + h // 2
-
-    def click_control(self, name):
-        self.click(*self.at(name))
-
     def look(self, rect=None):
-        self.picture = self.screenshot(rect)
-        return self.picture
+        picture = self.screenshot(rect)
+        if rect is None:
+            self.picture = picture
+        return picture
 
-    def field(self):
-        return screen.field_state(self.look(), self.rect(screen.FIELD))
-
-    def field_picture(self):
-        return self.screenshot(self.rect(screen.FIELD)).tobytes()
-
-    def focused(self):
-        return screen.focused_button(self.look(), {b: self.rect(b) for b in screen.BUTTONS})
-
-    def wait_field(self, state):
-        wait_until(f"the field {state}", lambda: self.field() == state)
-
-    def wait_focus(self, button):
-        wait_until(f"the focus on {button}", lambda: self.focused() == button)
-
-    def wait_picture(self, what, rect, probe):
-        return wait_until(what, lambda: probe(self.screenshot(rect)))
+    def wait(self, what, probe):
+        return wait_until(what, probe)
 
 
 # The caret's keys at the ends of a line, which the rows of the field's limit press.

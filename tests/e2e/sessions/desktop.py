@@ -23,11 +23,14 @@ def x_chord(chord):
     return "+".join([X_KEYS.get(m, m) for m in mods] + [X_KEYS.get(name, name)])
 
 
-class DesktopProgram:
+class DesktopProgram(screen.Readings):
     """One start of the program on a desktop session. title: the window's
     title (it comes from the name the program runs under)."""
 
     TITLE = "Funktionen in ihrer Anwendung"
+    # False where the program runs in a process not ours (a shortcut the
+    # shell starts): its window is then found by its title alone.
+    OWN_PROCESS = True
 
     def __init__(self, session, argv, places, colours=screen.CLASSIC, title=TITLE):
         self.session = session
@@ -56,6 +59,9 @@ class DesktopProgram:
         s = self.session
 
         def shown():
+            if not self.OWN_PROCESS:
+                found = s.windows_of(None, title)
+                return found[0] if found else None
             if not self.process.running():
                 raise AssertionError(f"the program ended before its window showed: "
                                      f"{self.process.wait(0)}; {self.process.stderr()[:300]}")
@@ -81,51 +87,16 @@ class DesktopProgram:
         if chords:
             self.session.key(*(x_chord(c) for c in chords))
 
-    def rect(self, name, inset=0):
-        """Where the control name lies on the screen, its edge inset."""
-        x, y, w, h = self.places[name]
-        cx, cy = self.client[0], self.client[1]
-        return cx + x + inset, cy + y + inset, w - 2 * inset, h - 2 * inset
-
-    def at(self, name):
-        x, y, w, h = self.rect(name)
-        return x + w // 2, y + h // 2
-
     def click(self, x, y, button="left"):
         self.session.click(x, y, {"left": 1, "middle": 2, "right": 3}[button])
-
-    def click_control(self, name):
-        self.click(*self.at(name))
 
     # ------------------------------------------------------------ readings
 
     def look(self, rect=None):
         return self.session.screenshot(rect)
 
-    def field(self):
-        return screen.field_state(self.look(), self.rect(screen.FIELD), self.colours)
-
-    def field_picture(self):
-        return self.look(self.rect(screen.FIELD)).tobytes()
-
-    def focused(self):
-        return screen.focused_button(self.look(), {b: self.rect(b) for b in screen.BUTTONS})
-
-    def wait_field(self, state):
-        seen = []
-
-        def reached():
-            seen[:] = [self.field()]
-            return seen[0] == state
-
-        self.session.wait(f"the field {state} (it shows {seen})", reached)
-
-    def wait_focus(self, button):
-        self.session.wait(f"the focus on {button}", lambda: self.focused() == button)
-
-    def wait_picture(self, what, rect, probe):
-        """Waits until probe(picture of rect) holds."""
-        return self.session.wait(what, lambda: probe(self.look(rect)))
+    def wait(self, what, probe):
+        return self.session.wait(what, probe)
 
     def running(self):
         return self.process.running()

@@ -107,3 +107,51 @@ def argb_pixels(picture):
     row by row, a fully transparent one as 0."""
     return [0 if a == 0 else a << 24 | r << 16 | g << 8 | b
             for r, g, b, a in picture.convert("RGBA").getdata()]
+
+
+class Readings:
+    """What a row asks of the program's window, the same on every system:
+    where a control lies, what the field and the buttons show, and waits for
+    those states. The program gives places (by accessible name, in the client
+    area), client (the client area on its screen), colours, look(rect) (a
+    picture of its screen), click(x, y) and wait(what, probe)."""
+
+    colours = CLASSIC
+
+    def rect(self, name, inset=0):
+        """Where the control name lies on the screen, its edge inset."""
+        x, y, w, h = self.places[name]
+        cx, cy = self.client[0], self.client[1]
+        return cx + x + inset, cy + y + inset, w - 2 * inset, h - 2 * inset
+
+    def at(self, name):
+        x, y, w, h = self.rect(name)
+        return x + w // 2, y + h // 2
+
+    def click_control(self, name):
+        self.click(*self.at(name))
+
+    def field(self):
+        return field_state(self.look(), self.rect(FIELD), self.colours)
+
+    def field_picture(self):
+        return self.look(self.rect(FIELD)).tobytes()
+
+    def focused(self):
+        return focused_button(self.look(), {b: self.rect(b) for b in BUTTONS})
+
+    def wait_field(self, state):
+        seen = []
+
+        def reached():
+            seen[:] = [self.field()]
+            return seen[0] == state
+
+        self.wait(f"the field {state} (it shows {seen})", reached)
+
+    def wait_focus(self, button):
+        self.wait(f"the focus on {button}", lambda: self.focused() == button)
+
+    def wait_picture(self, what, rect, probe):
+        """Waits until probe(picture of rect) holds."""
+        return self.wait(what, lambda: probe(self.look(rect)))
