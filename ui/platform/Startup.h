@@ -7,6 +7,8 @@
 // cannot be had. One implementation per system, chosen at build time.
 #pragma once
 
+#include <QtGlobal>
+
 #include <functional>
 
 class QObject;
@@ -21,6 +23,11 @@ void Prepare();
 // What the program itself sets for Qt, the same on every system: once the
 // environment has been scrubbed of what others set, as part of Prepare.
 void SetOwnSettings();
+
+// The program writes no log: Qt's messages go to handler alone (to nowhere
+// without one), and no logging rule, from a file or from anywhere else,
+// turns a category on. Part of Prepare on every system.
+void SilenceLogging(QtMessageHandler handler = nullptr);
 
 // Qt has started: what it may load stays what Prepare allowed.
 void QtStarted();

@@ -7,24 +7,11 @@
 #include "ui/platform/Startup.h"
 
 #include <QFontDatabase>
-#include <QLoggingCategory>
-
-namespace {
-
-// The program writes no log, and the browser's console is no place for Qt's.
-void NoMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-void NoCategoryEnabled(QLoggingCategory* category) {
-    for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
-        category->setEnabled(type, false);
-}
-
-} // namespace
 
 void Startup::Prepare() {
     SetOwnSettings();
-    qInstallMessageHandler(NoMessage);
-    QLoggingCategory::installFilter(NoCategoryEnabled);
+    // (the browser's console is no place for Qt's messages either)
+    SilenceLogging();
 }
 
 void Startup::QtStarted() {

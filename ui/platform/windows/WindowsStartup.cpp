@@ -7,7 +7,6 @@
 // environment.
 #include "ui/platform/Startup.h"
 
-#include <QLoggingCategory>
 #include <QObject>
 #include <QProcessEnvironment>
 
@@ -24,14 +23,6 @@ void ScrubEnvironment() {
     }
 }
 
-// The program writes no log, and no logging rule turns a message on.
-void NoMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
-
-void NoCategoryEnabled(QLoggingCategory* category) {
-    for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
-        category->setEnabled(type, false);
-}
-
 } // namespace
 
 void Startup::Prepare() {
@@ -40,8 +31,7 @@ void Startup::Prepare() {
     SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32);
     ScrubEnvironment();
     SetOwnSettings();
-    qInstallMessageHandler(NoMessage);
-    QLoggingCategory::installFilter(NoCategoryEnabled);
+    SilenceLogging();
 }
 
 // A Qt linked in statically looks in no folder for plugins: it has its own

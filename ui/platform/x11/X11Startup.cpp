@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLoggingCategory>
 #include <QObject>
 #include <QSocketNotifier>
 #include <QtPlugin>
@@ -171,12 +170,6 @@ void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
     ::_exit(1);
 }
 
-// No logging rule, from a file or from anywhere else, turns a message on.
-void NoCategoryEnabled(QLoggingCategory* category) {
-    for (QtMsgType type : {QtDebugMsg, QtInfoMsg, QtWarningMsg, QtCriticalMsg})
-        category->setEnabled(type, false);
-}
-
 // Qt's xcb plugin ends the process with exit(1) when the connection breaks
 // (checked with Qt 6.4.2; tests/e2e/test_lost_display.py shows it of plain
 // Qt and fails when Qt ends it otherwise).
@@ -299,8 +292,7 @@ void Startup::Prepare() {
     KeepStandardStreams();
     ScrubEnvironment();
     SetOwnSettings();
-    qInstallMessageHandler(OnQtMessage);
-    QLoggingCategory::installFilter(NoCategoryEnabled);
+    SilenceLogging(OnQtMessage);
     std::atexit(OnExit);
     LoadPluginsFromSystemOnly();
     FindDisplaySockets();
