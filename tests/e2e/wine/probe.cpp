@@ -430,6 +430,11 @@ int Resources(const wchar_t* file) {
                         unsigned(LOWORD(fixed->dwFileVersionMS)),
                         unsigned(HIWORD(fixed->dwFileVersionLS)),
                         unsigned(LOWORD(fixed->dwFileVersionLS)));
+        else
+            // (once in some hundred runs under load this read found nothing;
+            // the row then says why)
+            std::printf("file-version=unreadable, error %lu, %u bytes\n", GetLastError(),
+                        unsigned(size));
         struct Translation {
             WORD language;
             WORD codePage;
