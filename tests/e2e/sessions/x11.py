@@ -211,11 +211,18 @@ class Session:
         program's map request) are read into a queue of its own that its loop
         does not look at: they wait there until some later event wakes it, in
         an idle test session never (1 start in some 40 on two busy cores
-        showed no window). A request for the frame of a window of our own,
-        sent anew each time the wait wakes, is answered once the loop runs.
-        (fluxbox, which lists the request, answers none for a window it does
-        not manage; the others were never seen to lose a request.)"""
-        if self.wm_name != "openbox":
+        showed no window)."""
+        if self.wm_name == "openbox":
+            self.wm_caught_up()
+
+    def wm_caught_up(self):
+        """Waits until the window manager has handled every event that came
+        before: it answers a request for the frame of a window of our own
+        (sent anew each time the wait wakes) only from its event loop, in the
+        order the server gave it the events. fluxbox, which lists that
+        request, answers none for a window it does not manage: there this
+        returns at once."""
+        if self.wm_name == "fluxbox":
             return
         from Xlib.protocol import event as xevent
         probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent,
