@@ -147,10 +147,17 @@ class Readings:
             seen[:] = [self.field()]
             return seen[0] == state
 
-        self.wait(f"the field {state} (it shows {seen})", reached)
+        self.wait(lambda: f"the field {state} (it showed {seen[0]})", reached)
 
     def wait_focus(self, button):
-        self.wait(f"the focus on {button}", lambda: self.focused() == button)
+        seen = []
+
+        def reached():
+            seen[:] = [self.focused(), self.field()]
+            return seen[0] == button
+
+        self.wait(lambda: f"the focus on {button} (it was on {seen[0]!r}, the field {seen[1]})",
+                  reached)
 
     def wait_picture(self, what, rect, probe):
         """Waits until probe(picture of rect) holds."""

@@ -13,12 +13,14 @@ class Timeout(AssertionError):
 
 
 def wait_until(what, probe, seconds=WAIT_SECONDS, every=0.02):
-    """Asks probe until it gives something true, which is returned."""
+    """Asks probe until it gives something true, which is returned. what
+    says what is waited for; a function giving it is asked only when the
+    wait gives up (it may tell what was seen last)."""
     deadline = time.monotonic() + seconds
     while True:
         value = probe()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Timeout(f"waited {seconds:g} s for {what}")
+            raise Timeout(f"waited {seconds:g} s for {what() if callable(what) else what}")
         time.sleep(every)
