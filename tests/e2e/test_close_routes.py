@@ -12,7 +12,6 @@ import conftest
 
 from sessions.desktop import DesktopProgram
 from sessions.screen import FIELD
-from sessions.waits import wait_until
 
 SYSTEM = os.environ.get("WP_SYSTEM", "x11")
 
@@ -29,14 +28,6 @@ def tab_to_close(program):
     """One Tab goes from Cäsar-Chiffre to Schließen."""
     program.key("Tab")
     program.wait_focus("Schließen")
-
-
-def into_field(program):
-    """A click into the field; once no button shows the focus any more, it
-    has been handled and a key typed next goes to the field (under wine a K
-    sent at once after the click has been seen lost)."""
-    program.click_control(FIELD)
-    wait_until("the focus in the field", lambda: program.focused() is None)
 
 
 def click_title_close(program):
@@ -83,7 +74,7 @@ CLOSES = [
     row("Alt+c", lambda p: p.key("Alt+c")),
     row("Alt+c in the field", lambda p: (p.key("Shift+Tab"), p.key("Alt+c"))),
     row("c with a letter locked in the field",
-        lambda p: (into_field(p), p.key("K"), p.wait_field("letter-disabled"), p.key("c"))),
+        lambda p: (p.click_into_field(), p.key("K"), p.wait_field("letter-disabled"), p.key("c"))),
     row("the title bar's close button", click_title_close),
     row("Alt+F4", lambda p: p.key("Alt+F4"),
         pytest.mark.cannot("web", "the browser keeps Alt+F4 for its own window")),
@@ -118,7 +109,7 @@ def test_close_route(program, route):
 # shows so itself.
 STAYS = [
     pytest.param(lambda p: p.key("Escape"), True, id="Escape with the focus on Cäsar-Chiffre"),
-    pytest.param(lambda p: (into_field(p), p.key("Escape")), True,
+    pytest.param(lambda p: (p.click_into_field(), p.key("Escape")), True,
                  id="Escape with the focus in the field"),
     pytest.param(lambda p: (p.key("Shift+Tab"), p.key("C"), p.wait_field("letter-disabled")),
                  False, id="C typed into the field locks it"),
@@ -129,7 +120,7 @@ STAYS = [
 def test_stays_open(program, action, then_a_letter):
     action(program)
     if then_a_letter:
-        into_field(program)
+        program.click_into_field()
         program.key("K")
         program.wait_field("letter-disabled")
     assert program.running(), "the program has ended"

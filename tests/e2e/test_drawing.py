@@ -74,7 +74,7 @@ def test_the_rim_goes_with_the_focus(program):
 
 
 def test_the_locked_field(program):
-    program.click_control(FIELD)
+    program.click_into_field()
     program.key("K")
     # The locked field keeps the window colour and shows its letter in grey.
     program.wait_field("letter-disabled")

@@ -124,7 +124,7 @@ def paste(program, text, way="Shift+Insert"):
 
 def enter(program, steps):
     """Into the field, the steps: chords, or "paste:TEXT" to paste TEXT."""
-    program.click_control(FIELD)
+    program.click_into_field()
     for step in steps:
         if step.startswith("paste:"):
             paste(program, step[len("paste:"):])
@@ -261,7 +261,7 @@ WAYS = [
 @pytest.mark.parametrize("way", WAYS)
 @pytest.mark.parametrize("text,same_as", [r[1:] for r in PASTE], ids=[r[0] for r in PASTE])
 def test_paste(program, text, same_as, way):
-    program.click_control(FIELD)
+    program.click_into_field()
     paste(program, text, way)
     focus_off(program)
     assert program.field() == "ink-enabled", "the paste left the field empty or locked"

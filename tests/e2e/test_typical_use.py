@@ -7,7 +7,7 @@ the buttons' focus rectangles."""
 def test_typical_use(program):
     assert program.field() == "empty"
     assert program.focused() == "Cäsar-Chiffre"
-    program.click_control("Zeichen eintragen")
+    program.click_into_field()
     program.key("K")
     program.wait_field("letter-disabled")
     locked = program.field_picture()

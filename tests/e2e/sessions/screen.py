@@ -131,6 +131,14 @@ class Readings:
     def click_control(self, name):
         self.click(*self.at(name))
 
+    def click_into_field(self):
+        """A click into the open field while a button has the focus; once no
+        button shows the focus any more the click has been handled, and a key
+        typed next goes to the field (under wine a key sent at once after the
+        first click on a new window has been seen lost)."""
+        self.click_control(FIELD)
+        self.wait("the focus in the field", lambda: self.focused() is None)
+
     def field(self):
         return field_state(self.look(), self.rect(FIELD), self.colours)
 
