@@ -264,16 +264,12 @@ def alt_tab(d):
         # so that a click on the taskbar entry reaches it), while it is
         # active the owner gives it up and the button shows its focus.
         for round in range(1, 5):
-            # (and once the window manager has handled all that came before:
-            # mutter under load now and then let an Alt+Tab pass unheeded)
-            s.wm_caught_up()
             s.key("alt+Tab")
             wait_saying(s, f"round {round}: after Alt+Tab the other window active, the program inactive",
                         lambda: s.active_window() == other and _has_input_focus(s, other)
                         and d.owner_takes_focus() is True,
                         lambda: f"active {s.active_window()} (the other {other}, the program's {d.win}), "
                                 f"the owner taking the focus {d.owner_takes_focus()}")
-            s.wm_caught_up()
             s.key("alt+Tab")
             wait_saying(s, f"round {round}: after Alt+Tab the program's window active",
                         lambda: s.active_window() == d.win and _has_input_focus(s, d.win)
