@@ -249,7 +249,15 @@ def alt_tab(d):
         # (xmessage names no process on its window: it is found by its class)
         other = s.wait("the other window", lambda: next(
             (w for w in d.client_list() if s.wm_class(w) == "wp-other"), None))
-        s.wait("the other window framed", lambda: s.frame_extents(other))
+        # Alt+Tab goes to the window used before the active one. The other
+        # window is made that one: shown (mutter shows a new window, and may
+        # give it the focus, only in a later pass of its loop, after requests
+        # that came in between), then active, then the program's window.
+        s.wait("the other window framed and shown", lambda: s.frame_extents(other) and s.viewable(other))
+        d.tool("wmctrl", "-i", "-a", str(other))
+        wait_saying(s, "the other window active",
+                    lambda: s.active_window() == other and _has_input_focus(s, other),
+                    lambda: f"active {s.active_window()} (the other {other}, the program's {d.win})")
         d.tool("wmctrl", "-i", "-a", str(d.win))
         wait_saying(s, "the program's window active",
                     lambda: s.active_window() == d.win and _has_input_focus(s, d.win)
