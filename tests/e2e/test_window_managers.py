@@ -79,7 +79,14 @@ class Desk:
     def __init__(self, session, places, panel):
         self.session = session
         self.panel = panel
-        self.program = desktop.DesktopProgram(session, [conftest.program_path()], places)
+        # A compositing window manager (mutter) shows on the screen a copy of
+        # each window that it keeps itself; mutter 43 on Xvfb now and then
+        # keeps showing an older one (seen after Alt+Tab: the button's focus
+        # drawn in the window, the screen showing the picture before it for
+        # as long as it was watched). What the program drew is read from its
+        # window.
+        self.program = desktop.DesktopProgram(session, [conftest.program_path()], places,
+                                              own_picture=True)
         try:
             self.program.launch()
             self.win = self.program.wait_window()

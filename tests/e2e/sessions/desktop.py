@@ -5,6 +5,8 @@ clicks, read back from the screen. The browser's program (browser.py) answers
 the same questions, so that one row runs on every system."""
 import os
 
+from PIL import Image
+
 from . import screen
 
 # Keys by the rows' names ("Shift+Tab", "Alt+w", "Enter", "Dead^", "Ä") as
@@ -32,8 +34,10 @@ class DesktopProgram(screen.Readings):
     # shell starts): its window is then found by its title alone.
     OWN_PROCESS = True
 
-    def __init__(self, session, argv, places, colours=screen.CLASSIC, title=TITLE):
+    def __init__(self, session, argv, places, colours=screen.CLASSIC, title=TITLE, own_picture=False):
+        """own_picture: read the window's own picture rather than the screen."""
         self.session = session
+        self.own_picture = own_picture
         self.argv = argv
         self.places = places
         self.colours = colours
@@ -93,7 +97,16 @@ class DesktopProgram(screen.Readings):
     # ------------------------------------------------------------ readings
 
     def look(self, rect=None):
-        return self.session.screenshot(rect)
+        if not self.own_picture:
+            return self.session.screenshot(rect)
+        s = self.session
+        g = s.root.get_geometry()
+        picture = Image.new("RGB", (g.width, g.height))
+        picture.paste(s.window_picture(self.window), self.client[:2])
+        if not rect:
+            return picture
+        x, y, w, h = rect
+        return picture.crop((x, y, x + w, y + h))
 
     def wait(self, what, probe):
         return self.session.wait(what, probe)

@@ -428,6 +428,15 @@ class Session:
         raw = self.root.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF)
         return Image.frombytes("RGB", (w, h), raw.data, "raw", "BGRX")
 
+    def window_picture(self, window):
+        """What window itself holds, as an RGB picture: under a compositing
+        window manager the window's own off-screen picture, not the copy the
+        window manager shows on the screen."""
+        w = self._window(window)
+        g = w.get_geometry()
+        raw = w.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF)
+        return Image.frombytes("RGB", (g.width, g.height), raw.data, "raw", "BGRX")
+
     # ------------------------------------------------------------ requests
 
     def client_message(self, window, name, data):
