@@ -214,6 +214,28 @@ class Session:
         showed no window)."""
         if self.wm_name == "openbox":
             self.wm_caught_up()
+        elif self.wm_name == "mutter":
+            self._mutter_settings_read()
+
+    def _mutter_settings_read(self):
+        """mutter takes its key bindings anew once it has handled the
+        settings it read at its start, in a pass of its loop that it runs
+        only when idle: on a busy machine seconds after the start, and a
+        chord pressed while it does so reaches the focused window instead (in
+        some 1 of 30 sessions the first Alt+Tab). A setting changed here goes
+        through the same pass, and the second change only through a later
+        one: once mutter shows it (the workspace names on the root), the pass
+        with the key bindings is over."""
+        def names():
+            return bytes(self.property(self.root, "_NET_DESKTOP_NAMES") or b"")
+
+        for change, shown in ((["set", "['wp-probe']"], lambda: b"wp-probe" in names()),
+                              (["reset"], lambda: b"wp-probe" not in names())):
+            command, *value = change
+            subprocess.run(["gsettings", command, "org.gnome.desktop.wm.preferences", "workspace-names",
+                            *value], env=self.env, check=True, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL)
+            self.wait("mutter to show the changed workspace names", shown)
 
     def wm_caught_up(self):
         """Waits until the window manager has handled every event that came
