@@ -184,7 +184,20 @@ class Desk:
                        stderr=subprocess.DEVNULL)
 
     def end(self):
+        """Ends the program, and waits until the window manager has dropped
+        its windows from its list: the next row's program gets the same
+        window numbers, and a window manager that cleans up after an old
+        window late does so on the new one's (mutter under load deleted the
+        new main window's states while the program was starting, so that it
+        showed in the taskbar beside the owner, 13 times in 40 runs). The
+        clean-up comes in the same step as the list."""
         self.program.process.end()
+        s = self.session
+        ours = {w for w in (self.program.window, getattr(self, "owner", None)) if w}
+        s.wait(lambda: f"the window manager to drop the program's windows (still listed: "
+                       f"{sorted(ours.intersection(self.client_list()))}; the window manager "
+                       f"{'running' if s.wm.running() else 'ended: ' + s.wm.stderr()[-300:]})",
+               lambda: not ours.intersection(self.client_list()))
 
 
 def wait_saying(session, what, probe, state):
@@ -202,7 +215,12 @@ def frame_place(d):
 
 
 def one_taskbar_entry(d):
-    assert d.wait_taskbar() == [d.owner], "the taskbar shows other windows of the program than its owner"
+    s = d.session
+    shown = d.wait_taskbar()
+    assert shown == [d.owner], (
+        f"the taskbar shows {shown}, not the owner {d.owner} alone; the window {d.win}: states "
+        f"{s.atom_names(d.win, '_NET_WM_STATE')}, transient for "
+        f"{s.window_property(d.win, 'WM_TRANSIENT_FOR')}")
     assert d.session.title(d.owner) == APP_TITLE
 
 
@@ -217,11 +235,16 @@ def taskbar_icon(d):
 
 def offers(action):
     def row(d):
-        # The program sets up its windows' states just after mapping them;
-        # what the window manager offers is read once that is done.
-        d.wait_taskbar()
-        offered = d.session.atom_names(d.win, "_NET_WM_ALLOWED_ACTIONS")
-        assert f"_NET_WM_ACTION_{action}" in offered, f"offered: {offered}"
+        # The program sets up its windows' states just after mapping them,
+        # and again once it sees what the window manager offers: the action
+        # is waited for.
+        offered = []
+
+        def offering():
+            offered[:] = d.session.atom_names(d.win, "_NET_WM_ALLOWED_ACTIONS")
+            return f"_NET_WM_ACTION_{action}" in offered
+
+        wait_saying(d.session, f"{action} offered", offering, lambda: f"offered: {offered}")
     return row
 
 
