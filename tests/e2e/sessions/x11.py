@@ -189,9 +189,19 @@ class Session:
             init = os.path.join(self.folder, "fluxbox-init")
             with open(overlay, "w") as f:
                 f.write("background: none\n")
+            # The configuration's version, as Debian's has it: without it
+            # fluxbox starts fluxbox-update_configs, which appends to the key
+            # bindings and has fluxbox take them all anew some time after its
+            # start (a chord pressed meanwhile reaches the focused window). A
+            # home of its own, which fluxbox fills with Debian's files; its
+            # folder made here, or fluxbox takes it for a first start and
+            # writes Debian's configuration over this one.
             with open(init, "w") as f:
-                f.write(f"session.styleOverlay: {overlay}\n")
-            self.wm = self.start_helper(["fluxbox", "-no-slit", "-rc", init], log)
+                f.write(f"session.configVersion: 13\nsession.styleOverlay: {overlay}\n")
+            home = os.path.join(self.folder, "fluxbox-home")
+            os.makedirs(os.path.join(home, ".fluxbox"), exist_ok=True)
+            self.wm = self.start_helper(["fluxbox", "-no-slit", "-rc", init], log,
+                                        env={**self.env, "HOME": home})
         elif wm == "icewm":
             self.wm = self.start_helper(["icewm"], log)
         elif wm == "mutter":
