@@ -185,6 +185,15 @@ class Seat:
         self.empty = s.screenshot()
         self.session = OnDisplay(folder, self.weston.display, self.weston.env, seen=self.screen)
 
+    def wait_empty(self):
+        """Waits until weston's screen is empty again, bar its pointer: the
+        window of a program that has ended stays on it until weston has
+        heard of that from XWayland, under load long enough for the next
+        row's screen to show it beside the new window."""
+        pointer = 32 * 32
+        self.screen.wait("weston's screen empty again",
+                         lambda: differing(self.screen.screenshot(), self.empty) < pointer)
+
     def _background(self):
         colours = self.screen.screenshot().getcolors(1 << 16) or []
         count = sum(n for n, c in colours if c == BACKGROUND)
@@ -336,3 +345,4 @@ def test_weston_with_a_seat(seat, places, row):
         row(seat, program)
     finally:
         program.process.end()
+        seat.wait_empty()

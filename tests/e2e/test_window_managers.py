@@ -90,9 +90,6 @@ class Desk:
         try:
             self.program.launch()
             self.win = self.program.wait_window()
-            # Some window managers (fluxbox) move the window once more after
-            # it has become the active one: where the client area lies is
-            # read again until the window shows its focus there.
             self.wait_focus()
             self.pid = self.program.process.pid
             s = session
@@ -147,10 +144,9 @@ class Desk:
         return seen
 
     def wait_focus(self):
-        """The focus on Cäsar-Chiffre, as its focus rectangle shows it where
-        the client area lies now; the screen is kept when it never shows."""
+        """The focus on Cäsar-Chiffre, as its focus rectangle shows it; the
+        screen is kept when it never shows."""
         def shown():
-            self.program.client = self.session.client_geometry(self.program.window)
             return self.program.focused() == "Cäsar-Chiffre"
 
         try:

@@ -43,6 +43,22 @@ class DesktopProgram(screen.Readings):
         self.colours = colours
         self.title = title
         self.window = None
+        self._client = None
+
+    @property
+    def client(self):
+        """(x, y, width, height) of the client area on the screen, where it
+        lies now: a window manager may move the window after showing it
+        (fluxbox once it is active, weston under load), and a reading at the
+        first place would look at two windows' parts. The last place known
+        once the window is gone."""
+        if self.window:
+            self._client = self.session.client_geometry(self.window) or self._client
+        return self._client
+
+    @client.setter
+    def client(self, place):
+        self._client = place
 
     # ------------------------------------------------------------ life
 
