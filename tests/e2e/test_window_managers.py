@@ -186,7 +186,8 @@ class Desk:
         window late does so on the new one's (mutter under load deleted the
         new main window's states while the program was starting, so that it
         showed in the taskbar beside the owner, 13 times in 40 runs). The
-        clean-up comes in the same step as the list."""
+        window managers drop a window from the list in the same step as
+        they clean up after it."""
         self.program.process.end()
         s = self.session
         ours = {w for w in (self.program.window, getattr(self, "owner", None)) if w}
