@@ -160,6 +160,10 @@ def test_dead_key(typists, layout, keys, expected):
     wanted = reference(program, expected)
     seen = typed(program, *keys, "Q")
     if seen != wanted:
+        # (the row's own letters typed alone too, to name what the field took)
+        for key in keys:
+            if len(key) == 1 and key in string.ascii_uppercase:
+                reference(program, key)
         others = [letter for letter, picture in program.references.items() if picture == seen]
         pytest.fail(f"the field locked on {others[0] if others else 'something else'}, "
                     f"not {expected}")
