@@ -137,7 +137,7 @@ def typed(program, *keys):
     # (from an empty field, whatever a failed row before left)
     program.key("Escape")
     program.wait_field("empty")
-    program.click_control(FIELD)
+    program.click_into_field()
     program.keys(*keys)
     program.wait_field("letter-disabled")
     program.key("Tab")

@@ -62,7 +62,7 @@ def reference(program, letter):
     refs = program.__dict__.setdefault("_references", {})
     if letter not in refs:
         reset(program)
-        program.click_control(FIELD)
+        program.click_into_field()
         program.key(letter)
         program.wait_field("letter-disabled")
         refs[letter] = locked_picture(program)
@@ -108,7 +108,7 @@ def test_key_rule(shared, keys, letter):
     alone = reference(program, "K")
     # (from an empty field, whatever a failed row before left)
     reset(program)
-    program.click_control(FIELD)
+    program.click_into_field()
     if letter:
         program.keys(*keys)
         program.wait_field("letter-disabled")
@@ -130,7 +130,7 @@ def test_key_rule(shared, keys, letter):
 def test_backspace_locks_the_empty_field(shared):
     program = shared()
     reset(program)
-    program.click_control(FIELD)
+    program.click_into_field()
     program.key("Backspace")
     # A locked empty field looks like an open one: a K after a click shows
     # which it is, as a locked field takes no key. The Tab after it reaches
@@ -142,7 +142,7 @@ def test_backspace_locks_the_empty_field(shared):
     assert program.field() == "empty", "the K went into the field: Backspace did not lock it"
     # Escape unlocks it again.
     reset(program)
-    program.click_control(FIELD)
+    program.click_into_field()
     program.key("K")
     program.wait_field("letter-disabled")
     reset(program)
@@ -236,7 +236,7 @@ WITH_A_LETTER = [
 def test_keys_with_a_letter(shared, keys, field):
     program = shared()
     reset(program)
-    program.click_control(FIELD)
+    program.click_into_field()
     program.key("Q")
     program.wait_field("letter-disabled")
     locked = program.field_picture()
