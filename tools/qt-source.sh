@@ -3,6 +3,54 @@
 # cached, and Debian's qt6-base source of the host's version, fetched once
 # into that cache and shared by both.
 
+# The parts of Qt the program does not use, left out of both cross builds:
+# whole modules, the widgets and dialogs it never shows, and the image
+# formats it never reads. Each build of Qt then compiles about a third less,
+# which is most of a first "make test" on a small machine. Dialogs that
+# Qt's own headers need to be there (the input dialog, the file system
+# model) stay, as do the tool bar and the menu bar.
+wp_qt_unused=(
+    -DFEATURE_network=OFF
+    -DFEATURE_sql=OFF
+    -DFEATURE_dbus=OFF
+    -DFEATURE_xml=OFF
+    -DFEATURE_printsupport=OFF
+    -DFEATURE_concurrent=OFF
+    -DFEATURE_testlib=OFF
+    -DFEATURE_graphicsview=OFF
+    -DFEATURE_filedialog=OFF
+    -DFEATURE_fontdialog=OFF
+    -DFEATURE_colordialog=OFF
+    -DFEATURE_wizard=OFF
+    -DFEATURE_progressdialog=OFF
+    -DFEATURE_errormessage=OFF
+    -DFEATURE_mdiarea=OFF
+    -DFEATURE_calendarwidget=OFF
+    -DFEATURE_datetimeedit=OFF
+    -DFEATURE_textbrowser=OFF
+    -DFEATURE_fontcombobox=OFF
+    -DFEATURE_splashscreen=OFF
+    -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_undoview=OFF
+    -DFEATURE_columnview=OFF
+    -DFEATURE_tablewidget=OFF
+    -DFEATURE_treewidget=OFF
+    -DFEATURE_listwidget=OFF
+    -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_toolbox=OFF
+    -DFEATURE_dial=OFF
+    -DFEATURE_lcdnumber=OFF
+    -DFEATURE_splitter=OFF
+    -DFEATURE_gestures=OFF
+    -DFEATURE_pdf=OFF
+    -DFEATURE_textodfwriter=OFF
+    -DFEATURE_movie=OFF
+    -DFEATURE_style_stylesheet=OFF
+    -DFEATURE_jpeg=OFF
+    -DFEATURE_gif=OFF
+    -DFEATURE_ico=OFF
+)
+
 # The cache folder: $WP_CACHE_DIR, else /var/cache/wertparameter when writable
 # (root, CI), else ${XDG_CACHE_HOME:-~/.cache}/wertparameter.
 wp_qt_cache() {
