@@ -1,14 +1,15 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by tools/windows-qt and tools/wasm-qt: where the Qt builds are
-# cached, and Debian's qt6-base source of the host's version, fetched once
-# into that cache and shared by both.
+# cached, Debian's qt6-base source of the host's version (fetched once into
+# that cache and shared by both), and the parts of Qt both builds leave out.
 
-# The parts of Qt the program does not use, left out of both cross builds:
-# whole modules, the widgets and dialogs it never shows, and the image
-# formats it never reads. Each build of Qt then compiles about a third less,
-# which is most of a first "make test" on a small machine. Dialogs that
-# Qt's own headers need to be there (the input dialog, the file system
-# model) stay, as do the tool bar and the menu bar.
+# The parts of Qt the program does not use: whole modules, the widgets and
+# dialogs it never shows, and the image formats it never reads. Leaving
+# them out makes each cross build of Qt compile about a third less; the two
+# builds are half of a first "make test" on a small machine. The input
+# dialog and the file system model stay, since Qt's own umbrella headers
+# include them, as do the tool bar and the menu bar, which Qt's
+# removed_api.cpp includes.
 wp_qt_unused=(
     -DFEATURE_network=OFF
     -DFEATURE_sql=OFF
