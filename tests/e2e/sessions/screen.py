@@ -132,13 +132,8 @@ class Readings:
         self.click(*self.at(name))
 
     def click_into_field(self):
-        """A click into the open field while a button has the focus; once no
-        button shows the focus any more the click has been handled, and a key
-        typed next goes to the field. A key sent at once can come first:
-        openbox holds a click into a window for its own bindings and passes
-        it on when it has looked at it, while keys go on to the program (on
-        two busy cores the program read a dead key before the click, the
-        focus still on a button); under wine such a key was lost too."""
+        """A click into the open field while a button has the focus; returns
+        once no button shows the focus any more, the click handled."""
         self.click_control(FIELD)
         self.wait("the focus in the field", lambda: self.focused() is None)
 

@@ -27,6 +27,8 @@ from .waits import WAIT_SECONDS, Timeout, wait_until
 # The name each window manager gives itself in _NET_WM_NAME: its start.
 WM_NAMES = {"openbox": "Openbox", "xfwm4": "Xfwm4", "fluxbox": "Fluxbox", "icewm": "IceWM",
             "mutter": "Mutter"}
+# The mouse buttons' bits in the pointer's state.
+BUTTON_MASKS = X.Button1Mask | X.Button2Mask | X.Button3Mask | X.Button4Mask | X.Button5Mask
 
 
 class XServer:
@@ -441,11 +443,23 @@ class Session:
                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
     def click(self, x, y, button=1):
-        """A real click at a point of the screen."""
+        """A real click at a point of the screen; returns once the X server
+        has let its release through. A window manager that binds clicks
+        into a window (openbox, to raise it) freezes the pointer at the
+        press until it has looked at the click, while keys go on to the
+        program: a key typed right after the click would come first (on two
+        busy cores a Tab after a middle-button paste did, and the click then
+        took the focus back into the field)."""
         xtest.fake_input(self.x, X.MotionNotify, x=int(x), y=int(y))
         xtest.fake_input(self.x, X.ButtonPress, button)
         xtest.fake_input(self.x, X.ButtonRelease, button)
         self.x.sync()
+        self.wait("the window manager to let the click through", self.buttons_up)
+
+    def buttons_up(self):
+        """No mouse button is down, as far as the X server has taken the
+        pointer's events in (a frozen pointer keeps the release queued)."""
+        return not self.root.query_pointer().mask & BUTTON_MASKS
 
     def move_pointer(self, x, y):
         xtest.fake_input(self.x, X.MotionNotify, x=int(x), y=int(y))
