@@ -37,6 +37,7 @@ class Taskbar:
             assert done.returncode == 0, f"wine reg add {key} {name}: {done.returncode}"
         program = os.path.join(os.environ["WP_BUILD_DIR"], EXE)
         self.process = session.start(["wine", program], log_name=EXE)
+        self.clicks = 0
 
     def main(self):
         return self.s.window(EXE, TITLE)
@@ -67,15 +68,21 @@ class Taskbar:
         return None
 
     def click_button(self):
-        """A real click on the middle of the program's taskbar button, once
+        """A real click near the middle of the program's taskbar button, once
         the taskbar has handled what the last change of the windows sent it
         (right after a restore it lays its buttons out anew, and on two busy
-        cores a click that came meanwhile went nowhere)."""
+        cores a click that came meanwhile went nowhere). Each click lands
+        16 pixels beside the one before: two clicks within the double-click
+        time at one spot are a double click, which wine's taskbar does not
+        take as a click (on two cores the restoring click came that soon after the
+        minimizing one, and the program heard nothing of it)."""
         self.s.probe("trayidle")
         rect, origin = self.button(), self.desktop_origin()
         assert rect and origin, f"the taskbar button {rect}, the desktop at {origin}"
         x, y, w, h = rect
-        self.s.click(origin[0] + x + w // 2, origin[1] + y + h // 2)
+        self.clicks += 1
+        beside = 8 if self.clicks % 2 else -8
+        self.s.click(origin[0] + x + w // 2 + beside, origin[1] + y + h // 2)
 
     def wait(self, what, holds):
         seen = []
