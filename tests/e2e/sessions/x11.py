@@ -98,6 +98,7 @@ class Session:
         self.folder = folder
         self.wm_name = wm
         self.processes = []
+        self._held = []
         for sub in ("config", "cache", "runtime"):
             os.makedirs(os.path.join(folder, sub), exist_ok=True)
         os.chmod(os.path.join(folder, "runtime"), 0o700)
@@ -139,11 +140,23 @@ class Session:
 
     def start(self, argv, log_name=None, env=None, cwd=None, **kwargs):
         """Starts a program on the session; it is ended with the session."""
+        self._hold_slot()
         name = log_name or os.path.basename(str(argv[0]))
         log = os.path.join(self.folder, f"{name}.{len(self.processes)}.log")
         process = Process(argv, env if env is not None else self.env, log, cwd=cwd, **kwargs)
         self.processes.append(process)
         return process
+
+    def _hold_slot(self):
+        # The X server gives a new client the lowest free slot, and with it
+        # the window ids of the client that had the slot before. A window
+        # manager that was taking on a window just as its client went away
+        # (openbox, when a program dies at that moment) keeps it as a client
+        # of its own, and takes the next program's window of the same id for
+        # that one: it never maps it. A connection held from each start on
+        # takes the slot the program before left, so that no program gets the
+        # window ids of another.
+        self._held.append(xdisplay.Display(self.display))
 
     def start_helper(self, argv, name, env=None):
         return self.start(argv, name, env=env)
@@ -296,8 +309,9 @@ class Session:
         if bus:
             bus.terminate()
             bus.wait()
-        with contextlib.suppress(Exception):
-            self.x.close()
+        for x in [*self._held, getattr(self, "x", None)]:
+            with contextlib.suppress(Exception):
+                x.close()
         self.server.stop()
 
     # ------------------------------------------------------------ waits
