@@ -10,7 +10,6 @@ weston as a user's do and weston hands them to the window it gave the
 keyboard, and the screen as the user sees it is that X server's picture.
 (Headless weston has no seat: no window there, of any program, is ever given
 the keyboard.)"""
-import contextlib
 import os
 import re
 import signal
@@ -50,17 +49,21 @@ class OnDisplay(x11.Session):
     def __init__(self, folder, display, env, seen=None):
         self.folder, self.display, self.env, self.seen = folder, display, env, seen
         self.processes = []
+        self._held = []
+        self.x = self.connect()
+        self.root = self.x.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
+        self._atoms = {}
+
+    def connect(self):
         # python3-xlib 0.33 fails to take up RANDR's events where XWayland
         # numbers them after an extension it already knows; no row needs it.
         everything = xext.__extensions__
         xext.__extensions__ = [e for e in everything if e[0] != "RANDR"]
         try:
-            self.x = xdisplay.Display(display)
+            return xdisplay.Display(self.display)
         finally:
             xext.__extensions__ = everything
-        self.root = self.x.screen().root
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
-        self._atoms = {}
 
     def key(self, *keysyms):
         if self.seen:
@@ -74,8 +77,7 @@ class OnDisplay(x11.Session):
     def close(self):
         for process in reversed(self.processes):
             process.end()
-        with contextlib.suppress(Exception):
-            self.x.close()
+        self.disconnect()
 
 
 class Weston:

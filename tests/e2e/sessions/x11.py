@@ -111,7 +111,7 @@ class Session:
                     "XDG_CONFIG_HOME": os.path.join(folder, "config"),
                     "XDG_CACHE_HOME": os.path.join(folder, "cache"),
                     "XDG_RUNTIME_DIR": os.path.join(folder, "runtime"), "QT_QPA_PLATFORM": "xcb"}
-        self.x = xdisplay.Display(self.display)
+        self.x = self.connect()
         self.root = self.x.screen().root
         self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
         self._atoms = {}
@@ -156,7 +156,11 @@ class Session:
         # that one: it never maps it. A connection held from each start on
         # takes the slot the program before left, so that no program gets the
         # window ids of another.
-        self._held.append(xdisplay.Display(self.display))
+        self._held.append(self.connect())
+
+    def connect(self):
+        """A connection of the test's own to the session's display."""
+        return xdisplay.Display(self.display)
 
     def start_helper(self, argv, name, env=None):
         return self.start(argv, name, env=env)
@@ -309,10 +313,14 @@ class Session:
         if bus:
             bus.terminate()
             bus.wait()
+        self.disconnect()
+        self.server.stop()
+
+    def disconnect(self):
+        """Closes the test's own connections to the display."""
         for x in [*self._held, getattr(self, "x", None)]:
             with contextlib.suppress(Exception):
                 x.close()
-        self.server.stop()
 
     # ------------------------------------------------------------ waits
 
