@@ -20,6 +20,7 @@ import test_typical_use as typical
 from conftest import ROOT
 from sessions import desktop, wine
 from sessions.processes import describe_exit
+from sessions.waits import wait_until
 
 pytestmark = pytest.mark.only("windows")
 
@@ -205,8 +206,19 @@ def listing(session, where, name):
     keys = set()
     for root in ("HKLM", "HKCU"):
         out = where / f"{name}.{root}.reg"
-        code = session.wine("reg", "export", root, session.windows_path(out), "/y").returncode
-        assert (code, out.exists()) == (0, True), f"reg export {root} ({name}): exit code {code}"
+        codes = []
+
+        def exported():
+            # (once in some ten runs wine's reg wrote no file right after an
+            # uninstall, so an export is asked again until it is written)
+            codes.append(session.wine("reg", "export", root, session.windows_path(out),
+                                      "/y").returncode)
+            return codes[-1] == 0 and out.exists()
+
+        try:
+            wait_until(f"reg export {root} ({name}) written", exported)
+        except AssertionError as timeout:
+            raise AssertionError(f"{timeout}: its exit codes {codes}") from None
         key = None
         for line in out.read_bytes().decode("utf-16", "replace").replace("\r", "").splitlines():
             if line.startswith("["):

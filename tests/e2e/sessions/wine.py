@@ -25,16 +25,6 @@ class WineSession(Session):
         self.env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.prefix = prefix
         self.probe_exe = probe
-        # The wine server of this Windows runs as long as the session does.
-        # Left to itself (Debian's starts with -p0) it ends with the last
-        # program running, writing out the registry first; a program started
-        # meanwhile reaches a server that takes it no more, and ends at once
-        # without a word.
-        try:
-            subprocess.run(["wineserver", "-p"], env=self.env, stdin=subprocess.DEVNULL, check=True)
-        except BaseException:
-            self.close()
-            raise
 
     def probe(self, *args):
         """The probe's output, without the console's carriage returns."""
