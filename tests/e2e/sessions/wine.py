@@ -6,10 +6,12 @@ windows, and the probe (wine/probe.cpp), which reads from inside Windows what
 only Windows knows."""
 import glob
 import os
+import select
 import shutil
 import subprocess
 
 from . import screen
+from .waits import WAIT_SECONDS
 from .x11 import Session
 
 
@@ -25,6 +27,26 @@ class WineSession(Session):
         self.env.update(WINEPREFIX=prefix, WINEDEBUG="-all", WINEDLLOVERRIDES="mscoree,mshtml=")
         self.prefix = prefix
         self.probe_exe = probe
+        self._holder = None
+        self._hold_server()
+
+    def _hold_server(self):
+        # Debian's wine ends a prefix's server with its last program, after
+        # writing out the registry; a program that comes in that moment finds
+        # a server that takes it no more, and ends at once with nothing said
+        # (a probe right after a row had ended its program printed nothing).
+        # A program of the session's own runs from its start to its end, so
+        # that the server does not end between the programs of a session.
+        log = open(os.path.join(self.folder, "holder.log"), "wb")
+        self._holder = subprocess.Popen(["wine", self.probe_exe, "hold"], env=self.env,
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
+        log.close()
+        ready, _, _ = select.select([self._holder.stdout], [], [], WAIT_SECONDS)
+        line = self._holder.stdout.readline() if ready else b""
+        if line.strip() != b"held":
+            self.close()
+            raise AssertionError(f"wine's first program of the session did not start: {line!r}, "
+                                 f"see {log.name}")
 
     def probe(self, *args):
         """The probe's output, without the console's carriage returns."""
@@ -42,6 +64,10 @@ class WineSession(Session):
     def close(self):
         # Windows ends with the session: its wine server and every program in it.
         subprocess.run(["wineserver", "-k"], env=self.env, stderr=subprocess.DEVNULL)
+        if self._holder:
+            self._holder.stdin.close()
+            self._holder.wait()
+            self._holder.stdout.close()
         super().close()
 
     # ------------------------------------------------------------ Windows' own readings

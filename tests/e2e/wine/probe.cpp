@@ -650,18 +650,26 @@ int wmain(int argc, wchar_t** argv) {
     if (command == L"textink" && argc == 6)
         return TextInk(argv[2], static_cast<int>(std::wcstol(argv[3], nullptr, 10)), argv[4],
                        argv[5]);
+    if (command == L"hold" && argc == 2) {
+        // Runs until its input ends: while it runs, this Windows' server does
+        // not end between the programs its session starts.
+        std::printf("held\n");
+        std::fflush(stdout);
+        while (std::fgetc(stdin) != EOF) {
+        }
+        return 0;
+    }
     if (command == L"syscolor" && argc == 3) {
         const DWORD c = GetSysColor(static_cast<int>(std::wcstol(argv[2], nullptr, 10)));
         std::printf("%u,%u,%u\n", unsigned(GetRValue(c)), unsigned(GetGValue(c)),
                     unsigned(GetBValue(c)));
         return 0;
     }
-    std::fprintf(stderr, "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close"
-                         " | endsession EXE TITLE | resources FILE | syscolor INDEX | sysmenu EXE "
-                         "TITLE | menuitems EXE TITLE | iconpixels FILE | taskbarbutton EXE TITLE "
-                         "| shortcut FILE.lnk | "
-                         "load FILE | hasfont "
-                         "NAME | textink "
-                         "NAME HEIGHT STYLE TEXT\n");
+    std::fprintf(stderr,
+                 "usage: probe windows EXE | syscommand EXE TITLE minimize|restore|close | "
+                 "endsession EXE TITLE | resources FILE | syscolor INDEX | hold | sysmenu EXE "
+                 "TITLE | menuitems EXE TITLE | iconpixels FILE | dpiawareness EXE TITLE | "
+                 "trayidle | taskbarbutton EXE TITLE | "
+                 "shortcut FILE.lnk | load FILE | hasfont NAME | textink NAME HEIGHT STYLE TEXT\n");
     return 2;
 }
