@@ -74,8 +74,8 @@ class Taskbar:
         cores a click that came meanwhile went nowhere). Each click lands
         16 pixels beside the one before: two clicks within the double-click
         time at one spot are a double click, which wine's taskbar does not
-        take as a click (on two cores the restoring click came that soon after the
-        minimizing one, and the program heard nothing of it)."""
+        take as a click (on two cores the restoring click came that soon
+        after the minimizing one, and the program heard nothing of it)."""
         self.s.probe("trayidle")
         rect, origin = self.button(), self.desktop_origin()
         assert rect and origin, f"the taskbar button {rect}, the desktop at {origin}"

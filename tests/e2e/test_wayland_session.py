@@ -17,7 +17,7 @@ import subprocess
 
 import pytest
 from PIL import ImageChops, ImageDraw
-from Xlib import X, display as xdisplay, ext as xext
+from Xlib import display as xdisplay, ext as xext
 
 import conftest
 from sessions import desktop, x11
@@ -50,10 +50,7 @@ class OnDisplay(x11.Session):
         self.folder, self.display, self.env, self.seen = folder, display, env, seen
         self.processes = []
         self._held = []
-        self.x = self.connect()
-        self.root = self.x.screen().root
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
-        self._atoms = {}
+        self._watch_root()
 
     def connect(self):
         # python3-xlib 0.33 fails to take up RANDR's events where XWayland

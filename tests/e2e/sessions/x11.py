@@ -18,11 +18,11 @@ import shutil
 import subprocess
 
 from PIL import Image
-from Xlib import X, Xatom, display as xdisplay, error as xerror
+from Xlib import X, display as xdisplay, error as xerror
 from Xlib.ext import xtest
 
 from .processes import Process
-from .waits import WAIT_SECONDS, Timeout, wait_until
+from .waits import WAIT_SECONDS, wait_until
 
 # The name each window manager gives itself in _NET_WM_NAME: its start.
 WM_NAMES = {"openbox": "Openbox", "xfwm4": "Xfwm4", "fluxbox": "Fluxbox", "icewm": "IceWM",
@@ -111,10 +111,7 @@ class Session:
                     "XDG_CONFIG_HOME": os.path.join(folder, "config"),
                     "XDG_CACHE_HOME": os.path.join(folder, "cache"),
                     "XDG_RUNTIME_DIR": os.path.join(folder, "runtime"), "QT_QPA_PLATFORM": "xcb"}
-        self.x = self.connect()
-        self.root = self.x.screen().root
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
-        self._atoms = {}
+        self._watch_root()
         try:
             # The first key through XTEST switches the server's keyboard over
             # to the XTEST device, which every client sees as a new keyboard
@@ -157,6 +154,14 @@ class Session:
         # takes the slot the program before left, so that no program gets the
         # window ids of another.
         self._held.append(self.connect())
+
+    def _watch_root(self):
+        # The waits wake on the root's events: windows coming and going, and
+        # the window manager's properties.
+        self.x = self.connect()
+        self.root = self.x.screen().root
+        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
+        self._atoms = {}
 
     def connect(self):
         """A connection of the test's own to the session's display."""
