@@ -38,7 +38,8 @@ class WineSession(Session):
         # A program of the session's own runs from its start to its end, so
         # that the server does not end between the programs of a session.
         log = open(os.path.join(self.folder, "holder.log"), "wb")
-        self._holder = subprocess.Popen(["wine", self.probe_exe, "hold"], env=self.env,
+        self._holder = subprocess.Popen(["wine", self.probe_exe, "hold"],
+                                        env=self._telling_env(),
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
         log.close()
         ready, _, _ = select.select([self._holder.stdout], [], [], WAIT_SECONDS)
@@ -49,13 +50,35 @@ class WineSession(Session):
                                  f"see {log.name}")
 
     def probe(self, *args):
-        """The probe's output, without the console's carriage returns."""
-        out = subprocess.run(["wine", self.probe_exe, *args], env=self.env, stdin=subprocess.DEVNULL,
-                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
-        return out.decode("utf-8", "replace").replace("\r", "")
+        """The probe's output, without the console's carriage returns. What
+        it and wine say on stderr, and its exit code, go to probes.log in the
+        session's folder: a probe that ends at once leaves its reason there."""
+        with open(self._probes_log(), "ab") as log:
+            log.write(f"--- probe {' '.join(args)}\n".encode())
+            log.flush()
+            done = subprocess.run(["wine", self.probe_exe, *args],
+                                  env=self._telling_env(),
+                                  stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log)
+            log.write(f"--- exit {done.returncode}\n".encode())
+        return done.stdout.decode("utf-8", "replace").replace("\r", "")
+
+    def _probes_log(self):
+        return os.path.join(self.folder, "probes.log")
+
+    def _telling_env(self):
+        # The session's programs run with wine's messages off; the session's
+        # own say wine's errors, which name why a program ended at once.
+        return {**self.env, "WINEDEBUG": "-all,err+all"}
 
     def syscolor(self, index):
-        return tuple(int(v) for v in self.probe("syscolor", str(index)).strip().split(","))
+        out = self.probe("syscolor", str(index))
+        values = out.strip().split(",")
+        if len(values) != 3 or not all(v.isdigit() for v in values):
+            with open(self._probes_log(), "rb") as log:
+                said = log.read()[-1500:].decode("utf-8", "replace")
+            raise AssertionError(f"the probe gave no system colour {index}: {out!r}; "
+                                 f"the end of probes.log:\n{said}")
+        return tuple(int(v) for v in values)
 
     def colours(self):
         """The system's own colours of a field, of disabled text and of text."""
