@@ -15,6 +15,22 @@ from .waits import WAIT_SECONDS
 from .x11 import Session
 
 
+# Debian's wine comes without wine's preloader, which keeps Windows' fixed
+# addresses free before anything else is mapped. Under the kernel's address
+# randomisation the heap of wine's loader now and then starts where Windows'
+# shared user data must go (0x7ffe0000), and the program ends at once with
+# "failed to map the shared user data: c0000018" (the heap's start was seen
+# from 0x89f6c000 to 0xb7068000; unrandomised it is always 0x9d008000). Every
+# wine program of a session runs unrandomised; the programs that wine starts
+# itself inherit it.
+UNRANDOMISED = ["setarch", os.uname().machine, "-R"]
+WINE_PROGRAMS = ("wine", "winepath")
+
+
+def unrandomised(argv):
+    return [*UNRANDOMISED, *argv] if argv and argv[0] in WINE_PROGRAMS else list(argv)
+
+
 class WineSession(Session):
     def __init__(self, folder, template, probe, **kwargs):
         super().__init__(folder, **kwargs)
@@ -38,7 +54,7 @@ class WineSession(Session):
         # A program of the session's own runs from its start to its end, so
         # that the server does not end between the programs of a session.
         log = open(os.path.join(self.folder, "holder.log"), "wb")
-        self._holder = subprocess.Popen(["wine", self.probe_exe, "hold"],
+        self._holder = subprocess.Popen(unrandomised(["wine", self.probe_exe, "hold"]),
                                         env=self._telling_env(),
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
         log.close()
@@ -49,6 +65,10 @@ class WineSession(Session):
             raise AssertionError(f"wine's first program of the session did not start: {line!r}, "
                                  f"see {log.name}")
 
+    def start(self, argv, log_name=None, **kwargs):
+        return super().start(unrandomised(argv), log_name or os.path.basename(str(argv[0])),
+                             **kwargs)
+
     def probe(self, *args):
         """The probe's output, without the console's carriage returns. What
         it and wine say on stderr, and its exit code, go to probes.log in the
@@ -56,7 +76,7 @@ class WineSession(Session):
         with open(self._probes_log(), "ab") as log:
             log.write(f"--- probe {' '.join(args)}\n".encode())
             log.flush()
-            done = subprocess.run(["wine", self.probe_exe, *args],
+            done = subprocess.run(unrandomised(["wine", self.probe_exe, *args]),
                                   env=self._telling_env(),
                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log)
             log.write(f"--- exit {done.returncode}\n".encode())
@@ -123,14 +143,15 @@ class WineSession(Session):
 
     def windows_path(self, path):
         """A path of this machine as the programs in this Windows see it."""
-        out = subprocess.run(["winepath", "-w", str(path)], env=self.env, stdin=subprocess.DEVNULL,
+        out = subprocess.run(unrandomised(["winepath", "-w", str(path)]), env=self.env,
+                             stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
         return out.decode("utf-8", "replace").replace("\r", "").strip()
 
     def wine(self, *args, **kwargs):
         """A program of this Windows (wine ARGS...), run to its end: the
         CompletedProcess, its output as text without carriage returns."""
-        done = subprocess.run(["wine", *args], env=kwargs.pop("env", self.env),
+        done = subprocess.run(unrandomised(["wine", *args]), env=kwargs.pop("env", self.env),
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, **kwargs)
         done.stdout = done.stdout.decode("utf-8", "replace").replace("\r", "")
