@@ -8,7 +8,8 @@ than the frame its title bar needs, its client area never larger than the
 screen.
 
 Neither the window manager nor the program says when it has done moving a
-window it has just mapped, so the geometry is read once it holds still."""
+window it has just mapped, so the geometry is read once a round trip through
+both has left it as it was."""
 import os
 import subprocess
 
@@ -40,19 +41,20 @@ def windows_rect(program):
     return None
 
 
-def placed(program):
-    """The outer frame in the terms of the program's system: the window
-    manager's frame on X11, the window's own rectangle inside Windows."""
-    if SYSTEM == "windows":
-        return program.session.still(lambda _: windows_rect(program), program.window)
-    return program.session.still(program.session.outer_geometry, program.window)
+def placed(program, wanted):
+    """The outer frame in the terms of the program's system, once it stands
+    where it is wanted or what it read last: the window manager's frame on
+    X11, the window's own rectangle inside Windows."""
+    session = program.session
+    reader = (lambda _: windows_rect(program)) if SYSTEM == "windows" else session.outer_geometry
+    return session.settled(reader, program.window, wanted)
 
 
 # A wrong place has shown up only now and then: several starts.
 @pytest.mark.parametrize("start", [1, 2, 3, 4], ids=lambda n: f"start {n}")
 def test_opens_at_its_place(program, start):
     session = program.session
-    assert placed(program) == PLACE, f"frame extents {session.frame_extents(program.window)}"
+    assert placed(program, PLACE) == PLACE, f"frame extents {session.frame_extents(program.window)}"
     shown = set(session.atom_names(program.window, "_NET_WM_STATE"))
     assert shown.isdisjoint(STATES), f"_NET_WM_STATE = {sorted(shown)}"
 
@@ -102,7 +104,8 @@ def test_monitors(wide_session, places, main, monitors):
                          "Wertparameter")
     program = DesktopProgram(wide_session, [built], places).start()
     mx, my, mw, mh = main
-    assert placed(program) == (mx + 313, my + 144, 614, 440)
+    wanted = (mx + 313, my + 144, 614, 440)
+    assert placed(program, wanted) == wanted
     # The owner window of the taskbar entry stands on the main monitor too.
     def managed_leader():
         leader = wide_session.group_leader(program.window)
@@ -123,14 +126,14 @@ MIN_W, MIN_H = 112, 27
 def size_request(program, width, height):
     """Asks the window manager for that client size, as a drag of the
     window's border does (wmctrl -e's _NET_MOVERESIZE_WINDOW); comes back
-    with the outer geometry once the window has changed and holds still."""
+    with the outer geometry once the window has changed and settled."""
     session, window = program.session, program.window
     before = session.outer_geometry(window)
     session.client_message(window, "_NET_MOVERESIZE_WINDOW",
                            [1 << 10 | 1 << 11, 0, 0, width, height])
     session.wait(f"the window to change after asking for {width}x{height}",
                  lambda: session.outer_geometry(window) != before)
-    return session.still(session.outer_geometry, window)
+    return session.settled(session.outer_geometry, window)
 
 
 def at_least_the_smallest_frame(program, outer):

@@ -127,8 +127,9 @@ class Desk:
         return (self.session.viewable(self.win) and not self.has_state(self.win, "_NET_WM_STATE_HIDDEN")
                 and self.session.active_window() == self.win)
 
-    def place(self):
-        return self.session.still(self.session.outer_geometry, self.win)
+    def place(self, wanted):
+        """The frame's place once it reads wanted, or what it read last."""
+        return self.session.settled(self.session.outer_geometry, self.win, wanted)
 
     def wait_taskbar(self):
         seen = []
@@ -208,7 +209,7 @@ def wait_saying(session, what, probe, state):
 # ---------------------------------------------------------------- the rows
 
 def frame_place(d):
-    assert d.place() == PLACE
+    assert d.place(PLACE) == PLACE
 
 
 def one_taskbar_entry(d):
@@ -246,7 +247,7 @@ def offers(action):
 
 
 def minimize_and_restore(d):
-    place = d.place()
+    place = d.place(PLACE)
     # What the title bar's minimize button asks of the window manager, then
     # what a taskbar entry's click asks for.
     for what, target in (("minimizing the window", d.win), ("minimizing from the taskbar", d.owner)):
@@ -265,7 +266,7 @@ def minimize_and_restore(d):
                     lambda: f"viewable {d.session.viewable(d.win)}, "
                             f"states {d.session.atom_names(d.win, '_NET_WM_STATE')}, "
                             f"active {d.session.active_window()} (the window {d.win})")
-        assert d.place() == place, f"restoring after {what} puts the window elsewhere"
+        assert d.place(place) == place, f"restoring after {what} puts the window elsewhere"
 
 
 def alt_tab(d):

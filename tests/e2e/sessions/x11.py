@@ -22,11 +22,14 @@ from Xlib import X, display as xdisplay, error as xerror
 from Xlib.ext import xtest
 
 from .processes import Process
-from .waits import WAIT_SECONDS, wait_until
+from .waits import WAIT_SECONDS, Timeout, wait_until
 
 # The name each window manager gives itself in _NET_WM_NAME: its start.
 WM_NAMES = {"openbox": "Openbox", "xfwm4": "Xfwm4", "fluxbox": "Fluxbox", "icewm": "IceWM",
             "mutter": "Mutter"}
+# Marks the answers to the test's own pings (the window manager pings too;
+# the answer is the ping sent back as it was).
+PING_MARK = 0x5750
 # The mouse buttons' bits in the pointer's state.
 BUTTON_MASKS = X.Button1Mask | X.Button2Mask | X.Button3Mask | X.Button4Mask | X.Button5Mask
 
@@ -160,8 +163,11 @@ class Session:
         # the window manager's properties.
         self.x = self.connect()
         self.root = self.x.screen().root
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask | X.PropertyChangeMask)
+        # (StructureNotify too: a Qt program answers a ping with it.)
+        self.root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask
+                                    | X.PropertyChangeMask)
         self._atoms = {}
+        self._round_trips, self._answers, self._probe_window = 0, set(), None
 
     def connect(self):
         """A connection of the test's own to the session's display."""
@@ -338,7 +344,7 @@ class Session:
             if not value:
                 select.select([fd], [], [], 0.05)
                 while self.x.pending_events():
-                    self.x.next_event()
+                    self._note(self.x.next_event())
             return value
 
         return wait_until(what, woken, seconds, every=0)
@@ -445,20 +451,69 @@ class Session:
         l, r, t, b = frame
         return client[0] - l, client[1] - t, client[2] + l + r, client[3] + t + b
 
-    def still(self, reader, window, quiet=0.3):
-        """What reader says of window once it has stayed the same for quiet
-        seconds: a window manager may move or resize a window just after
-        mapping it, and says nothing when it is done."""
-        import time
-        last = [reader(window), time.monotonic()]
+    def _note(self, event):
+        """Keeps the answers a round trip waits for."""
+        if event.type == X.ClientMessage and event.client_type == self.atom("WM_PROTOCOLS") \
+                and event.data[1][4] == PING_MARK:
+            self._answers.add(("ping", event.data[1][3]))
+        elif event.type == X.ConfigureNotify and self._probe_window \
+                and event.window.id == self._probe_window.id:
+            self._answers.add(("configured", event.width))
 
-        def held():
-            now = reader(window)
-            if now != last[0]:
-                last[:] = [now, time.monotonic()]
-            return now is not None and time.monotonic() - last[1] >= quiet
+    def caught_up(self, window):
+        """Returns once the program that owns window, and then the window
+        manager, have handled every event that reached them before: the
+        program answers a ping (_NET_WM_PING) from its event loop, after the
+        requests it made for what came before it, and the window manager
+        passes on a window of ours a configure request that came after them
+        (it holds the root's substructure redirect, and takes its events in
+        the order the server gave them)."""
+        from Xlib.protocol import event as xevent
+        self._round_trips += 1
+        token = self._round_trips % 30000 + 1
+        ping = xevent.ClientMessage(window=self._window(window), client_type=self.atom("WM_PROTOCOLS"),
+                                    data=(32, [self.atom("_NET_WM_PING"), token, window, token, PING_MARK]))
+        self._window(window).send_event(ping, event_mask=0)
+        self.x.flush()
+        self.wait("the program to answer a ping", lambda: ("ping", token) in self._answers)
+        if not self._probe_window:
+            self._probe_window = self.root.create_window(-10, -10, 1, 1, 0, X.CopyFromParent,
+                                                         event_mask=X.StructureNotifyMask)
+        # (a width of its own each time: the answer names no request)
+        self._probe_window.configure(width=token)
+        self.x.flush()
+        self.wait(f"{self.wm_name} to pass on a configure request",
+                  lambda: ("configured", token) in self._answers)
+        self._answers -= {("ping", token), ("configured", token)}
 
-        self.wait("the window to hold still", held)
+    def settled(self, reader, window, wanted=None):
+        """What reader says of window once a round trip through the program
+        and the window manager (caught_up) has left it as it was: neither
+        says when it has done moving a window it has just mapped or been
+        asked to size, and each may move it again in answer to the other.
+        wanted: a reading waited for first (a window manager may move the
+        window in a pass of its loop of its own, after requests that came
+        in between); when it never comes, what was read last."""
+        last = [reader(window)]
+
+        def reads(value):
+            last[0] = reader(window)
+            return last[0] is not None and (value is None or last[0] == value)
+
+        try:
+            self.wait(f"the window to read {wanted}" if wanted else "the window to read",
+                      lambda: reads(wanted))
+        except Timeout:
+            if wanted is None:
+                raise
+            return last[0]
+
+        def holds():
+            before = last[0]
+            self.caught_up(window)
+            return reads(before)
+
+        self.wait("the window to stay as it is across a round trip", holds)
         return last[0]
 
     # ------------------------------------------------------------ input
