@@ -27,10 +27,6 @@ UNRANDOMISED = ["setarch", os.uname().machine, "-R"]
 WINE_PROGRAMS = ("wine", "winepath")
 
 
-def unrandomised(argv):
-    return [*UNRANDOMISED, *argv] if argv and argv[0] in WINE_PROGRAMS else list(argv)
-
-
 class WineSession(Session):
     def __init__(self, folder, template, probe, **kwargs):
         super().__init__(folder, **kwargs)
@@ -54,7 +50,7 @@ class WineSession(Session):
         # A program of the session's own runs from its start to its end, so
         # that the server does not end between the programs of a session.
         log = open(os.path.join(self.folder, "holder.log"), "wb")
-        self._holder = subprocess.Popen(unrandomised(["wine", self.probe_exe, "hold"]),
+        self._holder = subprocess.Popen(self.command(["wine", self.probe_exe, "hold"]),
                                         env=self._telling_env(),
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=log)
         log.close()
@@ -65,9 +61,8 @@ class WineSession(Session):
             raise AssertionError(f"wine's first program of the session did not start: {line!r}, "
                                  f"see {log.name}")
 
-    def start(self, argv, log_name=None, **kwargs):
-        return super().start(unrandomised(argv), log_name or os.path.basename(str(argv[0])),
-                             **kwargs)
+    def command(self, argv):
+        return [*UNRANDOMISED, *argv] if argv and argv[0] in WINE_PROGRAMS else list(argv)
 
     def probe(self, *args):
         """The probe's output, without the console's carriage returns. What
@@ -76,7 +71,7 @@ class WineSession(Session):
         with open(self._probes_log(), "ab") as log:
             log.write(f"--- probe {' '.join(args)}\n".encode())
             log.flush()
-            done = subprocess.run(unrandomised(["wine", self.probe_exe, *args]),
+            done = subprocess.run(self.command(["wine", self.probe_exe, *args]),
                                   env=self._telling_env(),
                                   stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=log)
             log.write(f"--- exit {done.returncode}\n".encode())
@@ -143,7 +138,7 @@ class WineSession(Session):
 
     def windows_path(self, path):
         """A path of this machine as the programs in this Windows see it."""
-        out = subprocess.run(unrandomised(["winepath", "-w", str(path)]), env=self.env,
+        out = subprocess.run(self.command(["winepath", "-w", str(path)]), env=self.env,
                              stdin=subprocess.DEVNULL,
                              stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
         return out.decode("utf-8", "replace").replace("\r", "").strip()
@@ -151,7 +146,7 @@ class WineSession(Session):
     def wine(self, *args, **kwargs):
         """A program of this Windows (wine ARGS...), run to its end: the
         CompletedProcess, its output as text without carriage returns."""
-        done = subprocess.run(unrandomised(["wine", *args]), env=kwargs.pop("env", self.env),
+        done = subprocess.run(self.command(["wine", *args]), env=kwargs.pop("env", self.env),
                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                               stderr=subprocess.DEVNULL, **kwargs)
         done.stdout = done.stdout.decode("utf-8", "replace").replace("\r", "")

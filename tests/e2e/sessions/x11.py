@@ -143,9 +143,14 @@ class Session:
         self._hold_slot()
         name = log_name or os.path.basename(str(argv[0]))
         log = os.path.join(self.folder, f"{name}.{len(self.processes)}.log")
-        process = Process(argv, env if env is not None else self.env, log, cwd=cwd, **kwargs)
+        process = Process(self.command(argv), env if env is not None else self.env, log, cwd=cwd,
+                          **kwargs)
         self.processes.append(process)
         return process
+
+    def command(self, argv):
+        """The command line a program of this session runs with."""
+        return list(argv)
 
     def _hold_slot(self):
         # The X server gives a new client the lowest free slot, and with it
