@@ -7,6 +7,7 @@ BENCH_BUILD ?= build-bench
 WINDOWS_BUILD ?= build-windows
 WEB_BUILD ?= build-web
 WEB_BENCH_BUILD ?= build-bench-web
+DEBIAN13_BUILD ?= build-debian13
 # How long `make fuzz` fuzzes; `make test` fuzzes for FUZZ_TEST_SECONDS.
 FUZZ_SECONDS ?= 600
 FUZZ_TEST_SECONDS ?= 60
@@ -18,7 +19,7 @@ CHECK_SPDX ?= yes
 # DEBEMAIL, else the project's developers (see doc/installing.md).
 MAINTAINER ?=
 
-.PHONY: all deps configure build program windows web run-web test format package run screenshots fuzz-build fuzz bench bench-web bench-phases bench-keys valgrind clean
+.PHONY: all deps configure build debian13 program windows web run-web test format package run screenshots fuzz-build fuzz bench bench-web bench-phases bench-keys valgrind clean
 
 all: build
 
@@ -31,6 +32,12 @@ configure: deps
 
 build: configure
 	cmake --build $(BUILD)
+
+# The program built on Debian 13 with its Qt 6.8, in $(DEBIAN13_BUILD): in the
+# Debian 13 root that tools/debian13-root makes once into the Qt builds' cache.
+debian13: deps
+	tools/in-debian13 sh -c 'cmake -S . -B $(DEBIAN13_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    $(if $(MAINTAINER),-DWP_MAINTAINER="$(MAINTAINER)") && cmake --build $(DEBIAN13_BUILD)'
 
 # The program for Windows, $(WINDOWS_BUILD)/Wertparameter.exe: one static
 # executable, cross-built against a static Qt that tools/windows-qt builds once
@@ -145,4 +152,4 @@ valgrind: build
 	tools/valgrind-run $(BUILD)/Wertparameter $(BUILD)/valgrind
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(WEB_BENCH_BUILD)
+	rm -rf $(BUILD) $(DEBIAN13_BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD) $(WINDOWS_BUILD) $(WEB_BUILD) $(WEB_BENCH_BUILD)
