@@ -67,14 +67,14 @@ wp_qt_cache() {
     echo "$cache"
 }
 
-# Prints the unpacked source tree of qt6-base VERSION below CACHE/src,
+# Prints the unpacked source tree of qt6-base VERSION below CACHE/src/VERSION,
 # fetching it first when it is not there. The caller holds its build's lock;
 # the source has a lock of its own, since two builds of different keys share it.
 wp_qt_source() {
     local cache=$1 version=$2 upstream srcroot srcdir
     upstream=${version%%+*}
     upstream=${upstream#*:}
-    srcroot="$cache/src"
+    srcroot="$cache/src/$version"
     exec 8>"$cache/.qt-source.lock"
     flock 8
     # apt-get source needs a deb-src entry; add one beside the existing binary
