@@ -419,18 +419,22 @@ def test_standard_streams(desktop_session, tmp_path, closed, stderr, kept):
 # ------------------------------------------------------------ no session bus
 
 
-def _leftovers(mark):
-    """The command lines of the processes that carry the mark in their environment."""
-    left = []
+def _marked(mark):
+    """The processes that carry the mark in their environment: pid and command line."""
+    found = {}
     for pid in filter(str.isdigit, os.listdir("/proc")):
         try:
             with open(f"/proc/{pid}/environ", "rb") as f:
                 if f"WP_CHECK_MARK={mark}".encode() in f.read().split(b"\0"):
                     with open(f"/proc/{pid}/cmdline", "rb") as c:
-                        left.append(c.read().replace(b"\0", b" ").decode())
+                        found[int(pid)] = c.read().replace(b"\0", b" ").decode()
         except OSError:
             continue
-    return left
+    return found
+
+
+def _leftovers(mark):
+    return list(_marked(mark).values())
 
 
 def _written(folder):
@@ -473,3 +477,21 @@ def test_no_session_bus(desktop_session, tmp_path):
             assert _written(home) == []
         written[name] = _written(tmp)
     assert written["program"] == written["plain"]
+    # Plain Qt with no bus named at all starts one of its own: what the
+    # program's unreachable address keeps from happening.
+    env = {k: v for k, v in s.env.items() if k not in ("DBUS_SESSION_BUS_ADDRESS",
+                                                         "XDG_RUNTIME_DIR")}
+    env.update(HOME=str(tmp_path / "plain" / "home"), WP_CHECK_MARK=mark + "-plain")
+    plain = s.start([helper("PlainQt")], "ownbus", env=env)
+    try:
+        s.wait("plain Qt's own bus", lambda: any(
+            "dbus" in line for line in _leftovers(mark + "-plain")) or not plain.running())
+        assert any("dbus" in line for line in _leftovers(mark + "-plain")), \
+            "plain Qt starts no bus of its own"
+    finally:
+        plain.end()
+        for pid in _marked(mark + "-plain"):
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except OSError:
+                pass

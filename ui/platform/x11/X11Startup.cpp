@@ -122,7 +122,10 @@ void ScrubEnvironment() {
 
     // Without a session bus the bus library would start one of its own
     // (dbus-launch), which outlives the program and leaves files behind; an
-    // address that cannot be reached keeps it from trying.
+    // address that cannot be reached keeps it from trying (checked with Qt
+    // 6.4.2 and Debian 12's libdbus; test_no_session_bus of
+    // tests/e2e/test_hostile_startup.py shows it of plain Qt and fails when
+    // plain Qt starts no bus any more).
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const bool hasRuntime = runtime && *runtime;
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
@@ -252,7 +255,8 @@ void HearPlatformPlugins(QLoggingCategory* category) {
     }
 }
 
-// Qt's xcb plugin ends the process with exit(1) when the connection breaks
+// Qt's xcb plugin ends the process with exit(1) when the connection breaks,
+// and so does Xlib's handler of a broken connection, which Qt's own calls
 // (checked with Qt 6.4.2; tests/e2e/test_lost_display.py shows it of plain
 // Qt and fails when Qt ends it otherwise). Before the window shows, that is
 // a display that could not be had.
