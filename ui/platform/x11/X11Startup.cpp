@@ -23,6 +23,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <iterator>
+#include <mutex>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -178,6 +179,8 @@ struct StartReport {
     bool descriptorsLeft = true;
 };
 StartReport Report;
+// (Qt's threads may say something while it starts, its xcb event reader's)
+std::mutex ReportLock;
 
 bool InCategory(const QMessageLogContext& context, const char* prefix) {
     return context.category && std::strncmp(context.category, prefix, std::strlen(prefix)) == 0;
@@ -230,6 +233,7 @@ QString QtFailedLine(const QString& fatal) {
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
     if (CurrentPhase.load() != Startup::Phase::Starting)
         return;
+    const std::lock_guard<std::mutex> lock(ReportLock);
     if (type != QtFatalMsg) {
         Note(context, message);
         return;
@@ -309,6 +313,7 @@ void Startup::Prepare() {
 
 void Startup::QtStarted() {
     QLoggingCategory::installFilter(SilentFilter);
+    const std::lock_guard<std::mutex> lock(ReportLock);
     Report = {};
     QCoreApplication::setLibraryPaths({SystemPluginFolder()});
 }
