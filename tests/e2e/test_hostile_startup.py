@@ -208,9 +208,10 @@ def test_server_dies_anywhere_in_the_start(desktop_session, midway):
     program had one, that the connection broke; no window of it is left.
 
     Qt 6.4.2 itself crashes with SIGSEGV when the server goes while it sets
-    up its connection and screens (it reads replies that never came:
-    QXcbAtom::initialize, QXcbScreen::updateColorSpaceAndEdid from
-    QXcbConnection::initializeScreens; the same code in Qt 6.8.2's sources).
+    up its connection and screens (it reads replies that never came: seen
+    in QXcbBasicConnection's constructor, whose atoms' set-up reads its
+    replies unchecked, and QXcbScreen::updateColorSpaceAndEdid from
+    QXcbConnection::initializeScreens reads one so in Qt 6.8.2's sources too).
     A crash is taken for that only where it is Qt's: SIGSEGV, the display cut
     between the setup reply and the program's first window, and plain Qt
     crashing too at the same cut (plain Qt's start takes the same messages up
