@@ -4,7 +4,8 @@
 // streams, what Qt would otherwise take from the environment, from files
 // beside the executable and from its logging settings, and the window system
 // Qt runs on. It also says, in one line on stderr, when the window system
-// cannot be had. One implementation per system, chosen at build time.
+// cannot be had, or Qt cannot start for another reason. One implementation
+// per system, chosen at build time.
 #pragma once
 
 #include <QtGlobal>
@@ -40,7 +41,9 @@ bool TerminationRequested();
 void WatchTermination(QObject& context, std::function<void()> onSignal);
 
 // Where the application stands, for the line printed when the window system
-// goes away under it: before its window is shown, while it runs, or done.
+// goes away under it: before its window is shown, while it runs, or done
+// (from then on, what others had set for the signals Prepare took over is
+// theirs again, where the system has signals).
 enum class Phase { Starting, Running, Done };
 void Reached(Phase phase);
 

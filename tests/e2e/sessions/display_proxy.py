@@ -30,6 +30,9 @@ class _Link:
         self.pending = b""  # the server's bytes not yet a whole message
         self.setup_done = False
         self.order = "<"
+        self.head = b""  # the start of the program's next request, until its size is known
+        self.skip = 0  # what is left of the program's current request
+        self.client_setup_done = False
 
 
 class DisplayProxy:
@@ -48,6 +51,9 @@ class DisplayProxy:
         self.gone = threading.Event()  # set once cut
         self.finished = threading.Event()
         self.messages = 0
+        # how many of the server's messages had gone back when the program
+        # asked for its first window (CreateWindow); None until it does
+        self.first_window = None
         self.links = []
         self._lock = threading.Lock()
         self._cut = False
@@ -164,6 +170,7 @@ class DisplayProxy:
         if s is link.client:
             if not link.setup_done and link.order == "<" and data[:1] == b"B":
                 link.order = ">"
+            self._requests(link, data)
             self._send(link.server, data, fds)
             return
         link.pending += data
@@ -186,6 +193,45 @@ class DisplayProxy:
                 return
         if whole or fds:
             self._send(link.client, whole, fds)
+
+    def _requests(self, link, data):
+        """Follows the program's requests, only to see its first CreateWindow."""
+        at = 0
+        while at < len(data) and self.first_window is None:
+            if link.skip:
+                taken = min(link.skip, len(data) - at)
+                link.skip -= taken
+                at += taken
+                continue
+            take = min(self._head_size(link) - len(link.head), len(data) - at)
+            link.head += data[at:at + take]
+            at += take
+            if len(link.head) < self._head_size(link):
+                continue
+            h = link.head
+            if not link.client_setup_done:
+                # the lengths of the authorization's name and data, each padded to 4 bytes
+                name, auth = struct.unpack(link.order + "HH", h[6:10])
+                size = 12 + -(-name // 4) * 4 + -(-auth // 4) * 4
+                link.client_setup_done = True
+            else:
+                if h[0] == 1:  # CreateWindow
+                    self.first_window = self.messages
+                units = struct.unpack(link.order + "H", h[2:4])[0]
+                if not units:  # BIG-REQUESTS: the length follows
+                    units = struct.unpack(link.order + "I", h[4:8])[0]
+                size = 4 * units
+            link.skip = max(size - len(h), 0)
+            link.head = b""
+
+    @staticmethod
+    def _head_size(link):
+        """The bytes of a request's start that give its size."""
+        if not link.client_setup_done:
+            return 12
+        if len(link.head) >= 4 and link.head[2:4] == b"\0\0":
+            return 8
+        return 4
 
     def _message_size(self, link):
         p = link.pending

@@ -4,6 +4,7 @@ the program writes when it has no display or loses it, and the program
 started as a desktop starts it, on a display of the row's choosing, waited
 for until its window shows where it belongs."""
 import os
+import resource
 import subprocess
 
 from .desktop import DesktopProgram
@@ -45,10 +46,11 @@ def launcher(path):
 
 class Closing(Process):
     """A start with some of the standard streams closed (the numbers in
-    closed) or given as files or pipes: what a desktop's launcher may leave."""
+    closed) or given as files or pipes, and under resource limits ((limit,
+    value) pairs for resource.setrlimit): what a desktop's launcher may leave."""
 
     def __init__(self, argv, env, log, closed=(), stdin=subprocess.DEVNULL, stdout=None,
-                 stderr=None):
+                 stderr=None, limits=()):
         self.argv = [str(a) for a in argv]
         self.log = str(log)
         self._err = open(self.log, "wb")
@@ -58,6 +60,8 @@ class Closing(Process):
             _terminal_signals()
             for fd in closed:
                 os.close(fd)
+            for limit, value in limits:
+                resource.setrlimit(limit, (value, value))
 
         self.popen = subprocess.Popen(self.argv, env=env, stdin=stdin,
                                       stdout=self._out if stdout is None else stdout,

@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QSocketNotifier>
+#include <QStringList>
 #include <QtPlugin>
 
 #include <atomic>
@@ -20,11 +22,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
+#include <iterator>
+#include <mutex>
 #include <string>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <vector>
 
@@ -36,10 +37,11 @@ namespace {
 
 int SignalPipe[2] = {-1, -1};
 std::atomic<Startup::Phase> CurrentPhase{Startup::Phase::Starting};
-// Where the program's own lines go: stderr as the process found it.
-int OwnStderr = 2;
-bool TempHeld = false;
-std::optional<std::string> SavedTemp;
+
+// The signals the program takes over, and the actions it found for them.
+constexpr int TakenSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+struct sigaction FoundActions[std::size(TakenSignals)];
+bool SignalsTaken = false;
 
 void OnTerminationSignal(int) {
     const int saved = errno;
@@ -49,20 +51,39 @@ void OnTerminationSignal(int) {
 }
 
 void InstallTerminationHandlers() {
-    if (SignalPipe[0] < 0 && ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) == 0) {
-        struct sigaction action {};
-        action.sa_handler = OnTerminationSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        for (int signal : {SIGTERM, SIGINT, SIGHUP})
-            sigaction(signal, &action, nullptr);
-        // A stream whose reader has gone gives an error to the write, not the end of the process.
-        std::signal(SIGPIPE, SIG_IGN);
+    if (SignalsTaken || ::pipe2(SignalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    struct sigaction noted {};
+    noted.sa_handler = OnTerminationSignal;
+    sigemptyset(&noted.sa_mask);
+    noted.sa_flags = SA_RESTART;
+    // A stream whose reader has gone gives an error to the write, not the
+    // end of the process: the program's own line may go to such a stderr.
+    struct sigaction ignored {};
+    ignored.sa_handler = SIG_IGN;
+    sigemptyset(&ignored.sa_mask);
+    for (size_t i = 0; i < std::size(TakenSignals); ++i)
+        sigaction(TakenSignals[i], TakenSignals[i] == SIGPIPE ? &ignored : &noted,
+                  &FoundActions[i]);
+    SignalsTaken = true;
+}
+
+// Once the application is done, what others had arranged for the signals is
+// theirs again: a handler or an ignore that was there before comes back. The
+// default stays replaced: it would end the process by the signal, and a
+// signal while the program closes ends it with exit code 0 all the same.
+void GiveSignalsBack() {
+    if (!SignalsTaken)
+        return;
+    for (size_t i = 0; i < std::size(TakenSignals); ++i) {
+        if (FoundActions[i].sa_handler != SIG_DFL || (FoundActions[i].sa_flags & SA_SIGINFO))
+            sigaction(TakenSignals[i], &FoundActions[i], nullptr);
     }
 }
 
 // A closed standard stream would be the number of the next file opened, the
 // X connection's say, and whatever is written to stderr would go there.
+// Streams that are open stay as they were given.
 void KeepStandardStreams() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
@@ -73,18 +94,6 @@ void KeepStandardStreams() {
             ::close(null);
         }
     }
-    // The program writes no log, and neither do the libraries below Qt: Xlib,
-    // which Qt 6.4.2's xcb plugin also opens the display with, writes "X
-    // connection to ... broken" when the server goes while Qt starts (the row
-    // "the server dies anywhere in the start" of
-    // tests/e2e/test_hostile_startup.py sees it in some tries without this).
-    // Only the program's own lines reach stderr.
-    const int own = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (own >= 0 && null >= 0 && ::dup2(null, 2) == 2)
-        OwnStderr = own;
-    if (null >= 0)
-        ::close(null);
 }
 
 bool IsSocket(const std::string& path) {
@@ -112,40 +121,22 @@ void ScrubEnvironment() {
     // keyboard rules.
     ::setenv("QT_IM_MODULE", X11InputContext::Name, 1);
 
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const bool hasRuntime = runtime && *runtime;
     // Without a session bus the bus library would start one of its own
     // (dbus-launch), which outlives the program and leaves files behind; an
-    // address that cannot be reached keeps it from trying.
+    // address that cannot be reached keeps it from trying (checked with Qt
+    // 6.4.2 and Debian 12's libdbus; test_no_session_bus of
+    // tests/e2e/test_hostile_startup.py shows it of plain Qt and fails when
+    // plain Qt starts no bus any more).
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    const bool hasRuntime = runtime && *runtime;
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!(bus && *bus) && !(hasRuntime && IsSocket(std::string(runtime) + "/bus")))
         ::setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
-    // Qt looks into the runtime folder while it starts and, when the session
-    // names none, makes one in the folder for temporary files (QStandardPaths,
-    // checked with Qt 6.4.2; tests/e2e/test_hostile_startup.py shows it of
-    // plain Qt and fails when Qt stops making it). While Qt starts, that
-    // folder is one where nothing can be made.
-    if (!hasRuntime) {
-        if (const char* temp = std::getenv("TMPDIR"))
-            SavedTemp = std::string(temp);
-        ::setenv("TMPDIR", "/dev/null", 1);
-        TempHeld = true;
-    }
-}
-
-void ReleaseTemp() {
-    if (!TempHeld)
-        return;
-    if (SavedTemp)
-        ::setenv("TMPDIR", SavedTemp->c_str(), 1);
-    else
-        ::unsetenv("TMPDIR");
-    TempHeld = false;
 }
 
 void WriteLine(const QString& line) {
     const QByteArray text = (line + u'\n').toLocal8Bit();
-    [[maybe_unused]] const ssize_t n = ::write(OwnStderr, text.constData(), size_t(text.size()));
+    [[maybe_unused]] const ssize_t n = ::write(2, text.constData(), size_t(text.size()));
 }
 
 QString ProgramName() {
@@ -161,18 +152,118 @@ QString NoDisplayLine() {
         .arg(ProgramName(), which);
 }
 
-// The program writes no log: Qt's messages are nobody's concern but a fatal
-// one, which while Qt starts means that the window system cannot be had.
-void OnQtMessage(QtMsgType type, const QMessageLogContext&, const QString&) {
-    if (type != QtFatalMsg || CurrentPhase.load() != Startup::Phase::Starting)
+// What Qt says while it starts, read for the one line of a start that fails.
+//
+// Qt ends a start whose platform plugin yields no integration with the fatal
+// message "This application failed to start because no Qt platform plugin
+// could be initialized", whatever the cause. Before it, Qt's plugin loader
+// says "QLibraryPrivate::loadPlugin failed on" the plugin's library when the
+// library itself cannot be loaded (a memory limit, a broken installation);
+// qt.qpa.plugin says "Could not load the Qt platform plugin" when the plugin
+// was found but gave no integration, and the xcb plugin gives none only
+// without a connection to its display: one that could not be opened (it then
+// says "could not connect to display" in qt.qpa.xcb) or that broke while Qt
+// set it up. Checked with Qt 6.4.2, and in the sources of Qt 6.8.2, whose
+// texts and categories are the same; the rows of
+// tests/e2e/test_hostile_startup.py without a display, with one that dies
+// while Qt starts and under a memory or file limit fail when Qt says it
+// otherwise.
+struct StartReport {
+    QStringList said; // the platform plugins' and the plugin loader's messages
+    bool displayRefused = false;
+    bool xcbFoundNoIntegration = false;
+    bool pluginNotLoaded = false;
+    // whether the process could still open a file when Qt gave up on the
+    // display or on the start (under a limit of open files Qt finds no
+    // plugin, or no display, and the display is not to blame)
+    bool descriptorsLeft = true;
+};
+StartReport Report;
+// (Qt's threads may say something while it starts, its xcb event reader's)
+std::mutex ReportLock;
+
+bool InCategory(const QMessageLogContext& context, const char* prefix) {
+    return context.category && std::strncmp(context.category, prefix, std::strlen(prefix)) == 0;
+}
+
+bool CanOpenAFile() {
+    const int fd = ::fcntl(2, F_DUPFD_CLOEXEC, 0);
+    if (fd < 0)
+        return errno != EMFILE;
+    ::close(fd);
+    return true;
+}
+
+void Note(const QMessageLogContext& context, const QString& message) {
+    if (InCategory(context, "qt.qpa.xcb") &&
+        message.startsWith(QLatin1String("could not connect to display"))) {
+        Report.displayRefused = true;
+        Report.descriptorsLeft = CanOpenAFile();
+    } else if (InCategory(context, "qt.qpa.plugin") &&
+               message.startsWith(QLatin1String("Could not load the Qt platform plugin \"xcb\""))) {
+        Report.xcbFoundNoIntegration = true;
+    } else if (InCategory(context, "qt.core.plugin.loader")) {
+        if (!message.startsWith(QLatin1String("QLibraryPrivate::loadPlugin failed on")))
+            return;
+        Report.pluginNotLoaded = true;
+    } else if (!InCategory(context, "qt.qpa.")) {
         return;
-    WriteLine(NoDisplayLine());
+    }
+    if (Report.said.size() < 8)
+        Report.said << message;
+}
+
+bool DisplayToBlame() {
+    Report.descriptorsLeft = Report.descriptorsLeft && CanOpenAFile();
+    return Report.descriptorsLeft &&
+           (Report.displayRefused || (Report.xcbFoundNoIntegration && !Report.pluginNotLoaded));
+}
+
+QString QtFailedLine(const QString& fatal) {
+    QStringList said = Report.said;
+    said << fatal;
+    QString why = said.join(u' ').simplified();
+    if (!Report.descriptorsLeft)
+        why = QStringLiteral("Der Prozess darf keine weitere Datei öffnen. ") + why;
+    return QStringLiteral("%1: Qt konnte nicht gestartet werden: %2").arg(ProgramName(), why);
+}
+
+// The program writes no log: Qt's messages are nobody's concern but a fatal
+// one while Qt starts, which ends the program with a line of its own.
+void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (CurrentPhase.load() != Startup::Phase::Starting)
+        return;
+    const std::lock_guard<std::mutex> lock(ReportLock);
+    if (type != QtFatalMsg) {
+        Note(context, message);
+        return;
+    }
+    WriteLine(DisplayToBlame() ? NoDisplayLine() : QtFailedLine(message));
     ::_exit(1);
 }
 
-// Qt's xcb plugin ends the process with exit(1) when the connection breaks
+// While Qt starts, the platform plugins' messages and the plugin loader's
+// reach the handler, which reads them; every other category stays silent,
+// and so do they once Qt has started.
+QLoggingCategory::CategoryFilter SilentFilter = nullptr;
+
+void HearPlatformPlugins(QLoggingCategory* category) {
+    if (SilentFilter)
+        SilentFilter(category);
+    const char* name = category->categoryName();
+    if (std::strncmp(name, "qt.qpa.", 7) == 0) {
+        for (QtMsgType type : {QtInfoMsg, QtWarningMsg, QtCriticalMsg})
+            category->setEnabled(type, true);
+    } else if (std::strcmp(name, "qt.core.plugin.loader") == 0) {
+        category->setEnabled(QtDebugMsg, true);
+    }
+}
+
+// Qt's xcb plugin ends the process with exit(1) when the connection breaks,
+// and so does Xlib's handler of a broken connection, which Qt's own calls
 // (checked with Qt 6.4.2; tests/e2e/test_lost_display.py shows it of plain
-// Qt and fails when Qt ends it otherwise).
+// Qt and fails when Qt ends it otherwise). Before the window shows, that is
+// a display that could not be had.
 void OnExit() {
     switch (CurrentPhase.load()) {
     case Startup::Phase::Starting:
@@ -185,86 +276,6 @@ void OnExit() {
     case Startup::Phase::Done:
         break;
     }
-}
-
-// When the X server goes away while Qt sets up its connection, Qt 6.4.2's
-// xcb plugin may read a reply that never came and crash (in
-// QXcbScreen::updateColorSpaceAndEdid, from QXcbConnection::initializeScreens):
-// a lost display, not a fault of the program. While Qt starts, a crash is
-// taken for that only when the display's server no longer takes connections;
-// otherwise it stays the crash it is. The row "the server dies anywhere in
-// the start" of tests/e2e/test_hostile_startup.py shows it.
-struct DisplaySocket {
-    sockaddr_un address{};
-    socklen_t length = 0;
-};
-DisplaySocket DisplaySockets[2];
-int DisplaySocketCount = 0;
-std::string NoDisplayText;
-
-// The local sockets an X server of DISPLAY listens on (":N", ":N.S",
-// "unix:N"): the abstract one and the file. Nothing for a display over the network.
-void FindDisplaySockets() {
-    DisplaySocketCount = 0;
-    const char* display = std::getenv("DISPLAY");
-    if (!display)
-        return;
-    std::string text(display);
-    if (text.rfind("unix:", 0) == 0)
-        text.erase(0, 4);
-    if (text.empty() || text[0] != ':')
-        return;
-    const std::string number = text.substr(1, text.find('.') - 1);
-    if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos)
-        return;
-    const std::string path = "/tmp/.X11-unix/X" + number;
-    for (const bool abstract : {true, false}) {
-        DisplaySocket& socket = DisplaySockets[DisplaySocketCount++];
-        socket.address.sun_family = AF_UNIX;
-        const size_t start = abstract ? 1 : 0;
-        std::memcpy(socket.address.sun_path + start, path.c_str(), path.size());
-        socket.length =
-            socklen_t(offsetof(sockaddr_un, sun_path) + start + path.size() + (abstract ? 0 : 1));
-    }
-}
-
-// Whether the display's server is gone: none of its sockets takes a
-// connection. Uses only calls that may be made in a signal handler.
-bool DisplayGone() {
-    if (DisplaySocketCount == 0)
-        return false;
-    for (int i = 0; i < DisplaySocketCount; ++i) {
-        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return false;
-        const DisplaySocket& socket = DisplaySockets[i];
-        const bool taken =
-            ::connect(fd, reinterpret_cast<const sockaddr*>(&socket.address), socket.length) == 0;
-        ::close(fd);
-        if (taken)
-            return false;
-    }
-    return true;
-}
-
-void OnCrashWhileQtStarts(int signal) {
-    if (CurrentPhase.load() == Startup::Phase::Starting && DisplayGone()) {
-        [[maybe_unused]] const ssize_t n =
-            ::write(OwnStderr, NoDisplayText.data(), NoDisplayText.size());
-        ::_exit(1);
-    }
-    // A crash of its own: back to the default, it ends the process as any
-    // crash does when the instruction runs again.
-    (void)signal;
-}
-
-void GuardQtStart(bool on) {
-    struct sigaction action {};
-    action.sa_handler = on ? OnCrashWhileQtStarts : SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = on ? SA_RESETHAND : 0;
-    for (int signal : {SIGSEGV, SIGBUS})
-        sigaction(signal, &action, nullptr);
 }
 
 QString SystemPluginFolder() {
@@ -288,21 +299,22 @@ void LoadPluginsFromSystemOnly() {
 } // namespace
 
 void Startup::Prepare() {
-    InstallTerminationHandlers();
+    // (the streams first: the signal pipe would otherwise take the number of
+    // a closed one)
     KeepStandardStreams();
+    InstallTerminationHandlers();
     ScrubEnvironment();
     SetOwnSettings();
     SilenceLogging(OnQtMessage);
+    SilentFilter = QLoggingCategory::installFilter(HearPlatformPlugins);
     std::atexit(OnExit);
     LoadPluginsFromSystemOnly();
-    FindDisplaySockets();
-    NoDisplayText = (NoDisplayLine() + u'\n').toLocal8Bit().toStdString();
-    GuardQtStart(true);
 }
 
 void Startup::QtStarted() {
-    GuardQtStart(false);
-    ReleaseTemp();
+    QLoggingCategory::installFilter(SilentFilter);
+    const std::lock_guard<std::mutex> lock(ReportLock);
+    Report = {};
     QCoreApplication::setLibraryPaths({SystemPluginFolder()});
 }
 
@@ -329,4 +341,6 @@ void Startup::WatchTermination(QObject& context, std::function<void()> onSignal)
 
 void Startup::Reached(Phase phase) {
     CurrentPhase = phase;
+    if (phase == Phase::Done)
+        GiveSignalsBack();
 }
