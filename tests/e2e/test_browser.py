@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What only the page has: starting the program again from the closed page,
 the error box of a window that cannot be made, the window drawn as the Linux
-program draws it, and a browser that cannot run the program at all."""
+program draws it, the Qt it runs on, a browser without WebGL, and a browser
+that cannot run the program at all."""
 import os
 import subprocess
 
@@ -80,10 +81,50 @@ def test_the_window_looks_as_on_linux(program, linux_window, places):
     assert not worst, f"controls that differ from the Linux window's: {worst}; all: {report}"
 
 
+def test_the_window_stands_at_its_place(program):
+    # The outer frame, Qt's title bar and border included, where the form
+    # puts it on the screen; the client area inside it (4 pixels round, 26
+    # above).
+    assert program.window_frames() == [(313, 144, 614, 440)]
+    assert program.client == (317, 170, 606, 410)
+
+
+# The Qt for WebAssembly that ui/platform/wasm's workarounds were checked
+# with: once the page runs on another, this row fails, and each workaround
+# that names the version is checked again.
+CHECKED_QT = "6.8.2"
+
+
+def test_the_qt_its_workarounds_were_checked_with(program):
+    assert program.qt_version() == CHECKED_QT
+
+
+# Qt for WebAssembly (6.8.2) draws the window through the canvases' 2D
+# contexts: a browser without WebGL runs it as any other.
+NO_WEBGL = """(function () {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/i.test(kind) ? null : get.call(this, kind, ...rest);
+    };
+})();"""
+
+
+def test_a_browser_without_webgl(chromium, web_server, places):
+    added = chromium.call("Page.addScriptToEvaluateOnNewDocument", source=NO_WEBGL)
+    try:
+        page = browser.Program(chromium, web_server + "page/index.html", places)
+        page.start()
+        assert page.evaluate("String(document.createElement('canvas').getContext('webgl'))") == "null"
+        assert page.running() and page.canvases() > 0
+        page.key("c")
+        page.wait_ended(0)
+    finally:
+        chromium.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
+
+
 # (row, what the browser lacks, made so before the page's own script runs).
 LACKING = [
     ("no WebAssembly", "WebAssembly", "delete window.WebAssembly;"),
-    ("no WebGL", "WebGL", "HTMLCanvasElement.prototype.getContext = function () { return null; };"),
 ]
 
 
@@ -96,6 +137,6 @@ def test_a_browser_that_cannot_run_it(chromium, web_server, missing, script):
         browser.wait_until("the page's message", lambda: page.state() == "nicht-unterstützt")
         assert page.message().startswith(
             f"Dieser Browser kann das Programm nicht ausführen: Ihm fehlt {missing}.")
-        assert page.evaluate("document.querySelectorAll('#screen canvas').length") == 0
+        assert page.canvases() == 0
     finally:
         chromium.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
