@@ -46,8 +46,9 @@ void EventLoop::Quit() {
     // Not QApplication::quit(): the loop object of exec() lay on the stack
     // that the browser's main loop threw away, and quitting it writes there
     // (checked with Qt 6.4.2: QEventLoop::exit from QCoreApplication::event;
-    // the close routes of tests/e2e/test_close_routes.py crash when it is
-    // called; 6.8.2's exec() leaves that stack the same way).
+    // the close routes of tests/e2e/test_close_routes.py crashed when it was
+    // called). With 6.8.2 they pass with it too, but it would end nothing:
+    // that loop's exec() never returns.
     if (Ending)
         return;
     Ending = true;
