@@ -122,6 +122,60 @@ def test_a_browser_without_webgl(chromium, web_server, places):
         chromium.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
 
 
+# ------------------------------------------------------------- plain Qt
+# What Qt for WebAssembly does by itself, on a plain Qt page
+# (tests/e2e/web/PlainQtPage.cpp): the behaviour ui/platform/wasm makes up
+# for. When one of these rows fails, the code it names has become dead weight.
+
+
+def plain_page(chromium, web_server, query=""):
+    page = browser.Page(chromium, web_server + "plain/index.html" + query)
+    page.open()
+    browser.wait_until("the plain window shown",
+                       lambda: page.evaluate("document.body.dataset.frameShown || ''"))
+    return page
+
+
+def test_plain_qt_frames_a_hidden_window_in_nothing(chromium, web_server):
+    # WasmShell.cpp's WasmPlacement: the frame is known once the window shows.
+    page = plain_page(chromium, web_server)
+    assert page.evaluate("document.body.dataset.frameHidden") == "0,0,0,0"
+    assert page.evaluate("document.body.dataset.frameShown") == "4,26,4,4"
+
+
+# Qt's input context keeps a hidden text input of its own on the page's body.
+QT_TEXT_INPUTS = "document.querySelectorAll('body > input').length"
+
+
+def test_plain_qt_takes_keys_through_an_input_context(chromium, web_server, program):
+    # WasmStartup.cpp's QT_IM_MODULE: the program's page has no such input.
+    assert program.evaluate(QT_TEXT_INPUTS) == 0
+    assert plain_page(chromium, web_server).evaluate(QT_TEXT_INPUTS) == 1
+
+
+def test_plain_qt_drops_the_keys_after_a_menu(chromium, web_server):
+    # WasmStartup.cpp's PopupFocus: without an input context, as the program
+    # runs, a key typed after the line edit's menu has closed reaches no
+    # window; a click gives the window the keys again.
+    page = plain_page(chromium, web_server, "?im=none")
+
+    def shown_windows():
+        return len(page.window_frames(framed=False))
+
+    # The line edit is the window's client area, inside Qt's frame.
+    x, y, w, h = page.window_frames()[0]
+    field = (x + w // 2, y + 26 + (h - 30) // 2)
+    page.click(*field, button="right")
+    browser.wait_until("the line edit's menu", lambda: shown_windows() == 2)
+    page.key("Escape")
+    browser.wait_until("the menu closed", lambda: shown_windows() == 1)
+    page.key("K")
+    page.click(*field)
+    page.key("L")
+    browser.wait_until("the L typed", lambda: page.evaluate("document.body.dataset.text || ''"))
+    assert page.evaluate("document.body.dataset.text") == "L"
+
+
 # (row, what the browser lacks, made so before the page's own script runs).
 LACKING = [
     ("no WebAssembly", "WebAssembly", "delete window.WebAssembly;"),

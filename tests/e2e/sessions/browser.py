@@ -230,15 +230,16 @@ class Page:
             " for (const e of node.querySelectorAll('*')) if (e.shadowRoot) n += count(e.shadowRoot);"
             " return n; })(document.getElementById('screen'))")
 
-    def window_frames(self):
-        """The outer rectangles of the framed windows Qt shows on the
-        program's screen (its windows are elements of a shadow root of the
-        screen's), in the screen's pixels."""
+    def window_frames(self, framed=True):
+        """The outer rectangles of the framed windows (or of all windows,
+        menus too) Qt shows on the program's screen (its windows are elements
+        of a shadow root of the screen's), in the screen's pixels."""
+        wanted = "e.classList.contains('has-border')" if framed else "true"
         return [tuple(r) for r in self.evaluate(
             "(function () { const screen = document.getElementById('screen');"
             " const s = screen.getBoundingClientRect(); const found = [];"
             " (function walk(node) { for (const e of node.querySelectorAll('*')) {"
-            "   if (e.classList.contains('qt-window') && e.classList.contains('has-border')"
+            f"   if (e.classList.contains('qt-window') && {wanted}"
             "       && getComputedStyle(e).display !== 'none') {"
             "     const r = e.getBoundingClientRect();"
             "     found.push([r.left - s.left, r.top - s.top, r.width, r.height].map(Math.round)); }"
