@@ -23,8 +23,9 @@ namespace {
 // Qt for WebAssembly draws the frame as elements of the page (a border and
 // a title bar of its own) and measures its margins off their layout, which
 // a hidden window does not have: its margins are none until it is shown
-// (checked with Qt 6.8.2; 6.4.2 gave them from the start). Shown, the window
-// is put inside the measured frame before the browser draws it.
+// (checked with Qt 6.8.2, and a plain Qt page's row in tests/e2e/test_browser.py
+// shows it; 6.4.2 gave them from the start). Shown, the window is put inside
+// the measured frame before the browser draws it.
 class WasmPlacement : public FramePlacement {
 public:
     using FramePlacement::FramePlacement;

@@ -20,7 +20,8 @@ namespace {
 // window below never stopped being active and is not activated again: the
 // page's keys then reach no window (checked with Qt 6.8.2; Qt 6.4.2 drew
 // every window on the screen's one canvas). So the window below a closing
-// menu is activated again, which gives its canvas the focus back.
+// menu is activated again, which gives its canvas the focus back
+// (tests/e2e/test_browser.py: a plain Qt page still drops those keys).
 class PopupFocus : public QObject {
 public:
     using QObject::QObject;
@@ -51,7 +52,8 @@ void Startup::Prepare() {
     // as typed), Shift+Insert reaches neither the field nor the browser, and
     // the field's keys go nowhere once its menu has closed. An input method
     // of a name no plugin has leaves the window with none, as in Qt 6.4.2.
-    // tests/e2e/test_browser.py shows the Qt version it was checked with.
+    // (tests/e2e/test_browser.py: a plain Qt page still has Qt's input
+    // context, and the page runs on the Qt this was checked with.)
     qputenv("QT_IM_MODULE", "none");
     // (the browser's console is no place for Qt's messages either)
     SilenceLogging();
