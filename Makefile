@@ -49,11 +49,12 @@ windows: build
 	    -DWP_HOST_XPM2PNG=$(abspath $(BUILD))/tools/xpm2png/xpm2png
 	cmake --build $(WINDOWS_BUILD)
 
-# The program as a web page, $(WEB_BUILD)/page/: built with Emscripten
-# against a static Qt for WebAssembly that tools/wasm-qt builds once into the
-# same cache. The native build gives the icon converter.
-web: build
-	tools/web-build $(WEB_BUILD) $(abspath $(BUILD))/tools/xpm2png/xpm2png $(CMAKE_GEN)
+# The program as a web page, $(WEB_BUILD)/page/: built in the Debian 13 root
+# with its Emscripten against a static Qt 6.8 for WebAssembly that
+# tools/wasm-qt builds once there into the same cache. The root's native
+# build gives the icon converter.
+web: debian13
+	tools/web-build $(WEB_BUILD) $(abspath $(DEBIAN13_BUILD))/tools/xpm2png/xpm2png $(CMAKE_GEN)
 
 # Serves the page on 127.0.0.1 and says its address.
 run-web: web

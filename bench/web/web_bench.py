@@ -6,10 +6,11 @@ server that compresses sends them), and the time from navigation to the
 settled first picture in headless chromium on the loopback, each run in a
 fresh browser, the two pages in turned order, medians of the runs.
 
-The first picture: Qt draws the screen through WebGL, so every draw call is
-noted with its time since navigation (a script the browser runs in the page
-before the page's own); the picture has settled when no draw has come for
-half a second, and its time is that of the last draw before.
+The first picture: Qt (6.8.2) puts each window's picture on its canvas with
+the 2D context's putImageData, so every such call is noted with its time
+since navigation (a script the browser runs in the page before the page's
+own); the picture has settled when no draw has come for half a second, and
+its time is that of the last draw before.
 
 usage: web_bench.py PAGE_DIR PEER_DIR RESULTS_FILE [--runs N]"""
 import argparse
@@ -26,11 +27,8 @@ from sessions import browser  # noqa: E402
 QUIET_MS = 500
 HOOK = """(() => {
   const draws = window.__wpDraws = [];
-  for (const proto of [WebGLRenderingContext.prototype, WebGL2RenderingContext.prototype])
-    for (const name of ["drawArrays", "drawElements"]) {
-      const original = proto[name];
-      proto[name] = function () { draws.push(performance.now()); return original.apply(this, arguments); };
-    }
+  const proto = CanvasRenderingContext2D.prototype, original = proto.putImageData;
+  proto.putImageData = function () { draws.push(performance.now()); return original.apply(this, arguments); };
 })();"""
 
 

@@ -1,7 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """What only the page has: starting the program again from the closed page,
 the error box of a window that cannot be made, the window drawn as the Linux
-program draws it, and a browser that cannot run the program at all."""
+program draws it, the Qt it runs on, a browser without WebGL, and a browser
+that cannot run the program at all."""
 import os
 import subprocess
 
@@ -80,10 +81,104 @@ def test_the_window_looks_as_on_linux(program, linux_window, places):
     assert not worst, f"controls that differ from the Linux window's: {worst}; all: {report}"
 
 
+def test_the_window_stands_at_its_place(program):
+    # The outer frame, Qt's title bar and border included, where the form
+    # puts it on the screen; the client area inside it (4 pixels round, 26
+    # above).
+    assert program.window_frames() == [(313, 144, 614, 440)]
+    assert program.client == (317, 170, 606, 410)
+
+
+# The Qt for WebAssembly that ui/platform/wasm's workarounds were checked
+# with: once the page runs on another, this row fails, and each workaround
+# that names the version is checked again.
+CHECKED_QT = "6.8.2"
+
+
+def test_the_qt_its_workarounds_were_checked_with(program):
+    assert program.qt_version() == CHECKED_QT
+
+
+# Qt for WebAssembly (6.8.2) draws the window through the canvases' 2D
+# contexts: a browser without WebGL runs it as any other.
+NO_WEBGL = """(function () {
+    const get = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+        return /webgl/i.test(kind) ? null : get.call(this, kind, ...rest);
+    };
+})();"""
+
+
+def test_a_browser_without_webgl(chromium, web_server, places):
+    added = chromium.call("Page.addScriptToEvaluateOnNewDocument", source=NO_WEBGL)
+    try:
+        page = browser.Program(chromium, web_server + "page/index.html", places)
+        page.start()
+        assert page.evaluate("String(document.createElement('canvas').getContext('webgl'))") == "null"
+        assert page.running() and page.canvases() > 0
+        page.key("c")
+        page.wait_ended(0)
+    finally:
+        chromium.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])
+
+
+# ------------------------------------------------------------- plain Qt
+# What Qt for WebAssembly does by itself, on a plain Qt page
+# (tests/e2e/web/PlainQtPage.cpp): the behaviour ui/platform/wasm makes up
+# for. When one of these rows fails, the code it names has become dead weight.
+
+
+def plain_page(chromium, web_server, query=""):
+    page = browser.Page(chromium, web_server + "plain/index.html" + query)
+    page.open()
+    browser.wait_until("the plain window shown",
+                       lambda: page.evaluate("document.body.dataset.frameShown || ''"))
+    return page
+
+
+def test_plain_qt_frames_a_hidden_window_in_nothing(chromium, web_server):
+    # WasmShell.cpp's WasmPlacement: the frame is known once the window shows.
+    page = plain_page(chromium, web_server)
+    assert page.evaluate("document.body.dataset.frameHidden") == "0,0,0,0"
+    assert page.evaluate("document.body.dataset.frameShown") == "4,26,4,4"
+
+
+# Qt's input context keeps a hidden text input of its own on the page's body.
+QT_TEXT_INPUTS = "document.querySelectorAll('body > input').length"
+
+
+def test_plain_qt_takes_keys_through_an_input_context(chromium, web_server, program):
+    # WasmStartup.cpp's QT_IM_MODULE: the program's page has no such input.
+    assert program.evaluate(QT_TEXT_INPUTS) == 0
+    assert plain_page(chromium, web_server).evaluate(QT_TEXT_INPUTS) == 1
+
+
+def test_plain_qt_drops_the_keys_after_a_menu(chromium, web_server):
+    # WasmStartup.cpp's PopupFocus: without an input context, as the program
+    # runs, a key typed after the line edit's menu has closed reaches no
+    # window; a click gives the window the keys again.
+    page = plain_page(chromium, web_server, "?im=none")
+
+    def shown_windows():
+        return len(page.window_frames(framed=False))
+
+    # The line edit is the window's client area, inside Qt's frame.
+    x, y, w, h = page.window_frames()[0]
+    field = (x + w // 2, y + 26 + (h - 30) // 2)
+    page.click(*field, button="right")
+    browser.wait_until("the line edit's menu", lambda: shown_windows() == 2)
+    page.key("Escape")
+    browser.wait_until("the menu closed", lambda: shown_windows() == 1)
+    page.key("K")
+    page.click(*field)
+    page.key("L")
+    browser.wait_until("the L typed", lambda: page.evaluate("document.body.dataset.text || ''"))
+    assert page.evaluate("document.body.dataset.text") == "L"
+
+
 # (row, what the browser lacks, made so before the page's own script runs).
 LACKING = [
     ("no WebAssembly", "WebAssembly", "delete window.WebAssembly;"),
-    ("no WebGL", "WebGL", "HTMLCanvasElement.prototype.getContext = function () { return null; };"),
 ]
 
 
@@ -96,6 +191,6 @@ def test_a_browser_that_cannot_run_it(chromium, web_server, missing, script):
         browser.wait_until("the page's message", lambda: page.state() == "nicht-unterstützt")
         assert page.message().startswith(
             f"Dieser Browser kann das Programm nicht ausführen: Ihm fehlt {missing}.")
-        assert page.evaluate("document.querySelectorAll('#screen canvas').length") == 0
+        assert page.canvases() == 0
     finally:
         chromium.call("Page.removeScriptToEvaluateOnNewDocument", identifier=added["identifier"])

@@ -92,7 +92,7 @@ CLOSES = [
 def shows_window(program):
     """The program's window is still there for its user."""
     if SYSTEM == "web":
-        return program.evaluate("document.querySelectorAll('#screen canvas').length") > 0
+        return program.canvases() > 0
     return bool(program.session.windows_of(program.process.pid, DesktopProgram.TITLE))
 
 

@@ -30,7 +30,7 @@ AnsiString Characters(const QKeyEvent& event) {
         return AnsiString(1, static_cast<char>(Delete));
     // The keys whose characters are control codes: Qt's platforms differ in
     // whether they give them as the event's text (the desktop's do; the browser's,
-    // Qt 6.4.2 for WebAssembly, gives none), so the key says it.
+    // Qt for WebAssembly, 6.4.2 and 6.8.2, gives none), so the key says it.
     if (event.text().isEmpty()) {
         switch (key) {
         case Qt::Key_Backspace:

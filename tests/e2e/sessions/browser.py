@@ -222,6 +222,34 @@ class Page:
 
         wait_until("the page's document", loaded)
 
+    def canvases(self):
+        """How many canvases the program's screen holds, in Qt's shadow
+        roots too (Qt keeps its screen's elements in one)."""
+        return self.evaluate(
+            "(function count(node) { let n = node.querySelectorAll('canvas').length;"
+            " for (const e of node.querySelectorAll('*')) if (e.shadowRoot) n += count(e.shadowRoot);"
+            " return n; })(document.getElementById('screen'))")
+
+    def window_frames(self, framed=True):
+        """The outer rectangles of the framed windows (or of all windows,
+        menus too) Qt shows on the program's screen (its windows are elements
+        of a shadow root of the screen's), in the screen's pixels."""
+        wanted = "e.classList.contains('has-border')" if framed else "true"
+        return [tuple(r) for r in self.evaluate(
+            "(function () { const screen = document.getElementById('screen');"
+            " const s = screen.getBoundingClientRect(); const found = [];"
+            " (function walk(node) { for (const e of node.querySelectorAll('*')) {"
+            f"   if (e.classList.contains('qt-window') && {wanted}"
+            "       && getComputedStyle(e).display !== 'none') {"
+            "     const r = e.getBoundingClientRect();"
+            "     found.push([r.left - s.left, r.top - s.top, r.width, r.height].map(Math.round)); }"
+            "   if (e.shadowRoot) walk(e.shadowRoot); } })(screen);"
+            " return found; })()")]
+
+    def qt_version(self):
+        """The version of Qt the shown program runs on."""
+        return self.evaluate("(document.body && document.body.dataset.qt) || ''")
+
     def screen_origin(self):
         """Where the program's screen lies on the page."""
         r = self.evaluate("(r => [r.left + scrollX, r.top + scrollY])"

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The browser's loops. Qt's exec() starts the browser's main loop, which
-// throws to hand control back to the page and never returns (Qt 6.4.2's
-// QEventDispatcherWasm::handleApplicationExec); events then come from the
+// throws to hand control back to the page and never returns (Qt 6.4.2's and
+// 6.8.2's QEventDispatcherWasm::handleApplicationExec); events then come from the
 // browser one by one. So the end of the loop is the program's own: once the
 // application is told to terminate, a call from the browser's loop, outside
 // Qt's event handling, ends it, which may then take Qt down with it. A modal box is
@@ -46,7 +46,9 @@ void EventLoop::Quit() {
     // Not QApplication::quit(): the loop object of exec() lay on the stack
     // that the browser's main loop threw away, and quitting it writes there
     // (checked with Qt 6.4.2: QEventLoop::exit from QCoreApplication::event;
-    // the close routes of tests/e2e/web crash when it is called).
+    // the close routes of tests/e2e/test_close_routes.py crashed when it was
+    // called). With 6.8.2 they pass with it too, but it would end nothing:
+    // that loop's exec() never returns.
     if (Ending)
         return;
     Ending = true;
