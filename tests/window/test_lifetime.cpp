@@ -79,8 +79,7 @@ private slots:
             {"the application's description",
              [](Probe&) {
                  QAccessibleInterface* application = QAccessible::queryAccessibleInterface(qApp);
-                 return application &&
-                        application->text(QAccessible::Description) == Description;
+                 return application && application->text(QAccessible::Description) == Description;
              }},
         };
         // Every row that is not as expected, by what it probes.
@@ -103,10 +102,10 @@ private slots:
             auto application = std::make_unique<TApplication>();
             application->Initialize({QString(), QString(), Description});
             const QString living = QStringLiteral("while the %1 application lives").arg(turn);
-            QCOMPARE(check(true, living), QStringList());
+            QCOMPARE(check(true, living).join(u'\n'), QString());
             application.reset();
             const QString gone = QStringLiteral("after the %1 application").arg(turn);
-            QCOMPARE(check(false, gone), QStringList());
+            QCOMPARE(check(false, gone).join(u'\n'), QString());
         }
         QVERIFY(qtStyle);
     }
