@@ -79,8 +79,10 @@ void TApplication::Initialize(const Program& program) {
         FIcon = QIcon(QPixmap::fromImage(Graphics::ReadPicture(program.iconResource)));
     QApplication::setWindowIcon(FIcon);
     FAccessibility->SetApplicationDescription(program.description);
-    // A signal is only noted; the event loop does the terminating.
-    Startup::WatchTermination(*qApp, [this] { Terminate(); });
+    // A signal is only noted; the event loop does the terminating, for as
+    // long as this object lives, not as long as Qt.
+    FSignalWatch = std::make_unique<QObject>();
+    Startup::WatchTermination(*FSignalWatch, [this] { Terminate(); });
 }
 
 void TApplication::FormCreated(TForm* form) {
@@ -141,6 +143,7 @@ void TApplication::Finalize() {
     FMainForm = nullptr;
     FServices = {};
     FShell.reset();
+    FSignalWatch.reset();
     FKeyRouter.reset();
     FAccessibility.reset();
     FStyle.reset();

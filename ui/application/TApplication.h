@@ -24,6 +24,7 @@
 
 class KeyRouter;
 class QApplication;
+class QObject;
 class Shell;
 class TForm;
 
@@ -105,6 +106,8 @@ private:
     std::unique_ptr<Graphics::ApplicationStyle> FStyle;
     std::unique_ptr<Accessibility::Support> FAccessibility;
     std::unique_ptr<KeyRouter> FKeyRouter;
+    // Hears the termination signals.
+    std::unique_ptr<QObject> FSignalWatch;
     std::unique_ptr<Shell> FShell;
     FormServices FServices;
     TForm* FMainForm = nullptr;
