@@ -12,6 +12,8 @@
 // the window's updates switched off, which leaves routing and handling. The
 // others repeat one kind of event on its own. Each run checks that the events
 // did what they are meant to, so a broken route is an error, not a fast figure.
+#include "ui/core/Accessibility.h"
+#include "ui/core/Graphics.h"
 #include "ui/core/Services.h"
 #include "ui/keyboard/KeyRouter.h"
 #include "window/Unit1.h"
@@ -35,7 +37,6 @@ enum class Painting { On, Off };
 class Window {
 public:
     explicit Window(Painting painting) {
-        KeyRouter::Install();
         CurrentChar = 0;
         form_.reset(new TForm1(&screen_));
         for (TButton* b : {form_->Button1, static_cast<TButton*>(form_->BitBtn2)}) {
@@ -73,6 +74,10 @@ public:
 private:
     QWindow* window() const { return form_->Widget()->windowHandle(); }
 
+    // What the application object installs into Qt, made before the form and gone after it.
+    Graphics::ApplicationStyle style_;
+    Accessibility::Support accessibility_;
+    KeyRouter router_;
     // Laid out for 96 pixels per inch, whatever the screen; owns the form, which goes first.
     ServicesRoot screen_{[] {
         FormServices services;

@@ -2,13 +2,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Where the start-up and the close of the three programs go, phase by phase.
 
-    bench/desktop/phases.py RUNS REAL PEER BARE [MODULE]
+    bench/desktop/phases.py RUNS REAL PEER BARE
 
 Runs on an X server with a window manager and a session bus (bench/desktop/
 phases.sh starts them). Puts perf uprobes on Qt's, fontconfig's and xcb's
 functions and on the real program's own, so that no build carries markers;
-the real program's own code is in MODULE when its executable only loads it
-(the desktop build's wertparameter.so), and the loading is a phase of its own;
 starts the three programs in turn RUNS times each, closes each window with the
 window manager's close request (wmctrl -c), and prints, for every phase, the
 median over the runs of its length in each program. Needs root and perf
@@ -26,8 +24,7 @@ CAPTION = 'Funktionen in ihrer Anwendung'
 LIB = '/usr/lib/x86_64-linux-gnu/'
 GROUP = 'wpphase'
 
-# (probe name, library, None for the executable or 'module' for the real
-# program's own code, symbol, at return)
+# (probe name, library or None for the executable, symbol, at return)
 PROBES = [
     ('qapp_in', 'libQt6Widgets.so.6', '_ZN12QApplicationC2ERiPPci', False),
     ('qapp_out', 'libQt6Widgets.so.6', '_ZN12QApplicationC2ERiPPci', True),
@@ -43,13 +40,12 @@ PROBES = [
     ('qappdt_in', 'libQt6Widgets.so.6', '_ZN12QApplicationD2Ev', False),
     ('qappdt_out', 'libQt6Widgets.so.6', '_ZN12QApplicationD2Ev', True),
     ('main', None, 'main', False),
-    # The real program's own: in its module when it has one, else in the executable.
-    ('block', 'module', 'main', False),
-    ('init_in', 'module', '_ZN12TApplication10InitializeERKNS_7ProgramE', False),
-    ('init_out', 'module', '_ZN12TApplication10InitializeERKNS_7ProgramE', True),
-    ('form_in', 'module', '_ZN6TForm1C2EP10TComponent', False),
-    ('form_out', 'module', '_ZN6TForm1C2EP10TComponent', True),
-    ('run', 'module', '_ZN12TApplication3RunEv', False),
+    # The real program's own.
+    ('init_in', None, '_ZN12TApplication10InitializeERKNS_7ProgramE', False),
+    ('init_out', None, '_ZN12TApplication10InitializeERKNS_7ProgramE', True),
+    ('form_in', None, '_ZN6TForm1C2EP10TComponent', False),
+    ('form_out', None, '_ZN6TForm1C2EP10TComponent', True),
+    ('run', None, '_ZN12TApplication3RunEv', False),
 ]
 
 # Phases: title, from probe, to probe, and for a part the phase it is counted
@@ -57,20 +53,17 @@ PROBES = [
 # program lacks is left out for it.
 PHASES = [
     ('process start and linking (exec to main)', 'exec:', 'main', None),
-    ('the module loaded: Qt mapped, bound, started (main to the main block)', 'main', 'block',
-     None),
-    ('exec to the main block', 'exec:', 'block', None),
-    ('main block to TApplication::Initialize', 'block', 'init_in', None),
+    ('main to TApplication::Initialize', 'main', 'init_in', None),
     ('TApplication::Initialize', 'init_in', 'init_out', None),
     ('QApplication constructor', 'qapp_in', 'qapp_out', None),
     ('QApplication to the first window shown', 'qapp_out', 'show', None),
-    ('of it: the window from its description (TForm1)', 'form_in', 'form_out', 6),
-    ('of it: accessibility bridge (session bus)', 'spi_in', 'spi_out', 6),
-    ('of it: font database (fontconfig)', 'fonts_in', 'fonts_out', 6),
-    ('of it: Run until the first window is shown', 'run', 'show', 6),
+    ('of it: the window from its description (TForm1)', 'form_in', 'form_out', 4),
+    ('of it: accessibility bridge (session bus)', 'spi_in', 'spi_out', 4),
+    ('of it: font database (fontconfig)', 'fonts_in', 'fonts_out', 4),
+    ('of it: Run until the first window is shown', 'run', 'show', 4),
     ('first window shown to the event loop', 'show', 'exec', None),
     ('event loop to the first picture sent to X', 'exec', 'put', None),
-    ('of it: font database (fontconfig)', 'fonts_in', 'fonts_out', 12),
+    ('of it: font database (fontconfig)', 'fonts_in', 'fonts_out', 10),
     ('exec to the first picture sent to X', 'exec:', 'put', None),
     ('close request handled to the loop ended', 'close', 'exec_out', None),
     ('loop ended to ~QApplication (the windows destroyed)', 'exec_out', 'qappdt_in', None),
@@ -84,20 +77,14 @@ def perf(*args, **kw):
     return subprocess.run(['perf', *args], capture_output=True, text=True, **kw)
 
 
-def add_probes(programs, module):
+def add_probes(programs):
     names = {}
     for index, program in enumerate(programs):
         for name, lib, symbol, ret in PROBES:
-            own = lib is None or lib == 'module'
+            own = lib is None
             if own and index > 0 and name != 'main':
                 continue
-            # Without a module the main block is the executable's main.
-            if lib == 'module' and module is None and name == 'block':
-                continue
-            if lib == 'module':
-                target = module or program
-            else:
-                target = LIB + lib if lib else program
+            target = LIB + lib if lib else program
             event = f'{name}{index}' if own else name
             probe = f'{GROUP}:{event}={symbol}' + ('%return' if ret else '')
             r = perf('probe', '-q', '--no-demangle', '-x', target, '--add', probe)
@@ -144,14 +131,13 @@ def run_once(program, names, env):
 
 
 def main():
-    if len(sys.argv) not in (5, 6):
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
     runs = int(sys.argv[1])
     programs = [os.path.abspath(p) for p in sys.argv[2:5]]
-    module = os.path.abspath(sys.argv[5]) if len(sys.argv) == 6 else None
     labels = ['real', 'peer', 'bare']
     env = dict(os.environ)
-    names = add_probes(programs, module)
+    names = add_probes(programs)
     try:
         results = {p: [] for p in programs}
         for r in range(runs):

@@ -5,19 +5,14 @@
 # under a session bus of its own, as bench/desktop/run.sh measures them as a
 # whole.
 #
-#   bench/desktop/phases.sh RUNS PROGRAM PEER BARE [MODULE]
-#
-# MODULE is the real program's own code when PROGRAM only loads it (the
-# desktop build's wertparameter.so).
+#   bench/desktop/phases.sh RUNS PROGRAM PEER BARE
 set -uo pipefail
 
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-runs=${1:?usage: bench/desktop/phases.sh RUNS PROGRAM PEER BARE [MODULE]}
+runs=${1:?usage: bench/desktop/phases.sh RUNS PROGRAM PEER BARE}
 program=${2:?}
 peer=${3:?}
 bare=${4:?}
-module=()
-[[ -n ${5:-} ]] && module=("$5")
 
 if [[ $(id -u) -ne 0 ]]; then
     echo "phases: perf's uprobes need root" >&2
@@ -27,4 +22,4 @@ fi
 # shellcheck disable=SC2016 # expanded on the session, by the inner shell
 exec "$here/../../tools/xsession" -- bash -c \
     'echo "phases: on display $DISPLAY ($(nproc) cores)"; exec dbus-run-session -- "$@"' phases \
-    python3 "$here/phases.py" "$runs" "$program" "$peer" "$bare" "${module[@]}"
+    python3 "$here/phases.py" "$runs" "$program" "$peer" "$bare"

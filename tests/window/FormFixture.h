@@ -3,6 +3,8 @@
 // screen density, and takes it down again.
 #pragma once
 
+#include "ui/core/Accessibility.h"
+#include "ui/core/Graphics.h"
 #include "ui/core/Services.h"
 #include "ui/keyboard/KeyRouter.h"
 #include "window/Unit1.h"
@@ -21,8 +23,6 @@ inline FormServices ScreenOf(int pixelsPerInch) {
 struct FormAt {
     explicit FormAt(int pixelsPerInch = 96) : FormAt(ScreenOf(pixelsPerInch)) {}
     explicit FormAt(FormServices services) : screen(std::move(services)) {
-        // The keyboard rules, as the application object installs them.
-        KeyRouter::Install();
         CurrentChar = 0;
         form.reset(new TForm1(&screen));
     }
@@ -38,6 +38,11 @@ struct FormAt {
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
 
+    // What the application object installs into Qt, made before the form
+    // and gone after it, as the application's.
+    Graphics::ApplicationStyle style;
+    Accessibility::Support accessibility;
+    KeyRouter router;
     // Owns the form as the application would; the form goes first.
     ServicesRoot screen;
     std::unique_ptr<TForm1> form;

@@ -172,9 +172,9 @@ private slots:
         QCOMPARE(windowFont.Size(96), 8);
         QCOMPARE(windowFont.Charset, DEFAULT_CHARSET);
         QCOMPARE(windowFont.Style, 0u);
-        QCOMPARE(windowFont.ToQFont().family(), QStringLiteral("Liberation Sans"));
-        QCOMPARE(QFontInfo(windowFont.ToQFont()).family(), QStringLiteral("Liberation Sans"));
-        QCOMPARE(Graphics::TextHeight(windowFont.ToQFont()), 13);
+        QCOMPARE(form->QtFont().family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(QFontInfo(form->QtFont()).family(), QStringLiteral("Liberation Sans"));
+        QCOMPARE(Graphics::TextHeight(form->QtFont()), 13);
 
         struct OwnFont {
             TStaticText* text;
@@ -187,8 +187,7 @@ private slots:
                                  OwnFont{form->StaticText8, -12, clRed, qRgb(255, 0, 0)}}) {
             QVERIFY(!f.text->ParentFont());
             QCOMPARE(f.text->Font().Name, QStringLiteral("Times New Roman"));
-            QCOMPARE(QFontInfo(f.text->Font().ToQFont()).family(),
-                     QStringLiteral("Liberation Serif"));
+            QCOMPARE(QFontInfo(f.text->QtFont()).family(), QStringLiteral("Liberation Serif"));
             QCOMPARE(f.text->Font().Height, f.height);
             QCOMPARE(f.text->Font().Style, TFontStyles(fsBold | fsItalic));
             QCOMPARE(f.text->Font().Charset, ANSI_CHARSET);

@@ -43,20 +43,16 @@ void TApplication::Initialize(const Program& program) {
         return;
     FInitialized = true;
     if (!qApp) {
-        // Qt keeps argc and argv for the whole run.
-        static QByteArray name;
-        name =
+        FProgramName =
             (program.name.isEmpty() ? QFileInfo(Shell::ExecutablePath()).fileName() : program.name)
                 .toLocal8Bit();
-        static int argc = 1;
-        static char* argv[2] = {};
-        argv[0] = name.data();
-        FQt = std::make_unique<QApplication>(argc, argv);
+        FArgv[0] = FProgramName.data();
+        FQt = std::make_unique<QApplication>(FArgc, FArgv);
         Startup::QtStarted();
     }
     // Before any widget exists, so that installing the German action names
     // sends no widget a language change.
-    Accessibility::Install();
+    FAccessibility = std::make_unique<Accessibility::Support>();
     QApplication::setQuitOnLastWindowClosed(false);
 
     FShell = Shell::Make({[this] {
@@ -64,26 +60,29 @@ void TApplication::Initialize(const Program& program) {
                                   FMainForm->Close();
                           },
                           [this] { Terminate(); }});
+    FAccessibility->SetApplicationWindow(FShell->ApplicationWindow());
     // What the forms take from the system, and this object's box for their
     // handlers' errors.
     FServices = FShell->Services();
     FServices.ReportError = [this](std::exception_ptr e) { HandleException(e); };
-    QApplication::setStyle(Graphics::ClassicStyle());
+    FStyle = std::make_unique<Graphics::ApplicationStyle>();
     QApplication::setPalette(FServices.Colors.Palette());
     // The default font, which every control starts with before its own: so
     // no widget is first laid out in Qt's default font, matched only for that.
-    QApplication::setFont(TFont().ToQFont());
+    QApplication::setFont(TFont().ToQFont(FServices.Fonts));
 
-    KeyRouter::Install();
+    FKeyRouter = std::make_unique<KeyRouter>();
 
     FTitle = TitleFromExecutable(Shell::ExecutablePath());
     QApplication::setApplicationName(FTitle);
     if (!program.iconResource.isEmpty())
         FIcon = QIcon(QPixmap::fromImage(Graphics::ReadPicture(program.iconResource)));
     QApplication::setWindowIcon(FIcon);
-    Accessibility::SetApplicationDescription(program.description);
-    // A signal is only noted; the event loop does the terminating.
-    Startup::WatchTermination(*qApp, [this] { Terminate(); });
+    FAccessibility->SetApplicationDescription(program.description);
+    // A signal is only noted; the event loop does the terminating, for as
+    // long as this object lives, not as long as Qt.
+    FSignalWatch = std::make_unique<QObject>();
+    Startup::WatchTermination(*FSignalWatch, [this] { Terminate(); });
 }
 
 void TApplication::FormCreated(TForm* form) {
@@ -136,13 +135,18 @@ void TApplication::Ended() {
 void TApplication::Finalize() {
     if (FShell)
         FShell->Release();
-    // The forms go first, the last created first, and Qt after them: all
-    // while Qt's own globals still exist.
+    // The forms go first, the last created first, then the shell's windows,
+    // then what this object installed into Qt, and Qt after them: all while
+    // Qt's own globals still exist.
     while (!Components().empty())
         delete Components().back();
     FMainForm = nullptr;
     FServices = {};
     FShell.reset();
+    FSignalWatch.reset();
+    FKeyRouter.reset();
+    FAccessibility.reset();
+    FStyle.reset();
     FQt.reset();
 }
 

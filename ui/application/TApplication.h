@@ -7,29 +7,41 @@
 // Qt itself is started in Initialize, with no command line: nothing the user
 // types after the program's name reaches Qt's own option parser. What the
 // desktop shows of the application beside its forms (the taskbar entry) is
-// the platform's shell's.
+// the platform's shell's. What it installs into Qt (the style, the keyboard
+// rules, what screen readers are told) is its own and leaves Qt with it.
 #pragma once
 
 #include "ui/core/Services.h"
 #include "ui/core/TComponent.h"
 #include "ui/description/DescriptionReader.h"
 
+#include <QByteArray>
 #include <QIcon>
 #include <QString>
 
 #include <exception>
 #include <memory>
 
+class KeyRouter;
 class QApplication;
+class QObject;
 class Shell;
 class TForm;
+
+namespace Accessibility {
+class Support;
+}
+namespace Graphics {
+class ApplicationStyle;
+}
 
 class TApplication : public TComponent {
 public:
     // Before anything else: from here on a termination signal only asks the
     // application to end, and nothing around the process steers Qt.
     TApplication();
-    // The forms go first, the last created first, then the shell and Qt.
+    // The forms go first, the last created first, then the shell, what the
+    // application installed into Qt, and Qt.
     ~TApplication() override;
 
     // What the program tells the application about itself.
@@ -86,7 +98,16 @@ private:
     // The loop has ended: the forms and Qt go, and the system is told the exit code.
     void Ended();
 
+    // Qt keeps its command line for as long as it runs: the program's name alone.
+    QByteArray FProgramName;
+    int FArgc = 1;
+    char* FArgv[2] = {};
     std::unique_ptr<QApplication> FQt;
+    std::unique_ptr<Graphics::ApplicationStyle> FStyle;
+    std::unique_ptr<Accessibility::Support> FAccessibility;
+    std::unique_ptr<KeyRouter> FKeyRouter;
+    // Hears the termination signals.
+    std::unique_ptr<QObject> FSignalWatch;
     std::unique_ptr<Shell> FShell;
     FormServices FServices;
     TForm* FMainForm = nullptr;

@@ -9,7 +9,6 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 #include <QScrollArea>
-#include <QScrollBar>
 
 // The top-level window of a form: reports the window system's moves and resizes.
 class FormWindow final : public ControlWidget<QWidget, TForm> {
@@ -47,9 +46,6 @@ TForm::TForm(TComponent* AOwner)
     SetTabStop(false);
     FWindow->setAttribute(Qt::WA_DeleteOnClose, false);
 
-    FScrollArea->setStyle(Graphics::ClassicStyle());
-    FScrollArea->horizontalScrollBar()->setStyle(Graphics::ClassicStyle());
-    FScrollArea->verticalScrollBar()->setStyle(Graphics::ClassicStyle());
     FScrollArea->setFrameShape(QFrame::NoFrame);
     FScrollArea->setWidgetResizable(true);
     FScrollArea->setFocusPolicy(Qt::NoFocus);
@@ -181,7 +177,7 @@ void TForm::ScaleToScreen() {
         font.Height = MulDiv(font.Height, ppi, FPixelsPerInch);
         SetFont(font);
     }
-    const int measured = Graphics::TextHeight(Font().ToQFont());
+    const int measured = Graphics::TextHeight(QtFont());
     if (measured == FTextHeight)
         return;
     for (TControl* child : Controls())

@@ -32,7 +32,7 @@ TStaticText::TStaticText(TComponent* AOwner) : TControl(AOwner, new StaticTextWi
 }
 
 QSize TStaticText::CaptionSize() const {
-    const QFont font = Font().ToQFont();
+    const QFont font = QtFont();
     return {Graphics::TextWidth(font, Graphics::StripAccelerator(Caption())) + BorderAllowance,
             Graphics::TextHeight(font) + BorderAllowance};
 }

@@ -15,8 +15,16 @@
 
 namespace {
 
-QPointer<QWidget> ApplicationWindow;
-QString ApplicationDescription;
+// Qt's accessibility factory is a plain function: what it makes for the
+// application reaches the application's support through Qt's application
+// object, under this name, and finds none once the support has gone.
+constexpr char SupportProperty[] = "wertparameter.accessibility";
+
+const Accessibility::Support* SupportOf(const QObject* application) {
+    return application ? static_cast<const Accessibility::Support*>(
+                             application->property(SupportProperty).value<void*>())
+                       : nullptr;
+}
 
 // Qt names and describes the actions of its accessible objects in English,
 // through the translation context of QAccessibleActionInterface; the program
@@ -240,23 +248,32 @@ public:
     }
     QAccessibleInterface* focusChild() const override {
         QAccessibleInterface* focus = QAccessibleApplication::focusChild();
-        return focus && focus->object() == ApplicationWindow.data() ? nullptr : focus;
+        return focus && focus->object() == OwnWindow() ? nullptr : focus;
     }
     QString text(QAccessible::Text t) const override {
-        if (t == QAccessible::Description)
-            return ApplicationDescription;
+        if (t == QAccessible::Description) {
+            const Accessibility::Support* support = SupportOf(object());
+            return support ? support->ApplicationDescription() : QString();
+        }
         return QAccessibleApplication::text(t);
     }
 
 private:
+    // Asked anew each time: Qt keeps this object as long as its own
+    // application object, which may outlive the support.
+    QWidget* OwnWindow() const {
+        const Accessibility::Support* support = SupportOf(object());
+        return support ? support->ApplicationWindow() : nullptr;
+    }
     // What Qt's application object lists, less the application's own window.
-    static QObjectList Windows() {
+    QObjectList Windows() const {
+        const QWidget* own = OwnWindow();
         QObjectList list;
         for (QWindow* window : QGuiApplication::topLevelWindows()) {
             if (window->type() == Qt::Popup || window->type() == Qt::Desktop)
                 continue;
             QAccessibleInterface* root = window->accessibleRoot();
-            if (root && root->object() && root->object() != ApplicationWindow.data())
+            if (root && root->object() && (!own || root->object() != own))
                 list.append(root->object());
         }
         return list;
@@ -279,21 +296,18 @@ QAccessibleInterface* Factory(const QString& /*className*/, QObject* object) {
 
 namespace Accessibility {
 
-void Install() {
-    static const bool installed = [] {
-        QAccessible::installFactory(Factory);
-        QCoreApplication::installTranslator(new ActionTranslator(qApp));
-        return true;
-    }();
-    (void)installed;
+Support::Support() : FTranslator(std::make_unique<ActionTranslator>()) {
+    qApp->setProperty(SupportProperty, QVariant::fromValue(static_cast<void*>(this)));
+    QAccessible::installFactory(Factory);
+    QCoreApplication::installTranslator(FTranslator.get());
 }
 
-void SetApplicationWindow(QWidget* window) {
-    ApplicationWindow = window;
-}
-
-void SetApplicationDescription(const QString& description) {
-    ApplicationDescription = description;
+Support::~Support() {
+    QAccessible::removeFactory(Factory);
+    if (qApp) {
+        QCoreApplication::removeTranslator(FTranslator.get());
+        qApp->setProperty(SupportProperty, QVariant());
+    }
 }
 
 } // namespace Accessibility

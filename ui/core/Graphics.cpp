@@ -55,8 +55,6 @@ constexpr std::array<NamedColor, 27> ColorNames = {{
     {"cl3DLight", cl3DLight},
 }};
 
-bool OwnFontsFirst = false;
-
 // The classic "Windows Standard" scheme, by system colour index.
 QRgb ClassicColor(unsigned index) {
     switch (index) {
@@ -130,7 +128,7 @@ bool Drawable(const QString& family) {
     return QFontDatabase::hasFamily(family) && QFontDatabase::isScalable(family);
 }
 
-QString FontSubstitute(const QString& name) {
+QString FontScheme::Family(const QString& name) const {
     // Each name's stand-ins, best first; the last is the one of the classic
     // metrics that this program's own systems always have.
     struct Substitute {
@@ -145,7 +143,7 @@ QString FontSubstitute(const QString& name) {
         {"MS Serif", {"Liberation Serif", nullptr}},
         {"Courier New", {"Liberation Mono", nullptr}},
     }};
-    if (OwnFontsFirst && Drawable(name))
+    if (FSystemFirst && Drawable(name))
         return name;
     for (const Substitute& s : Substitutes) {
         if (name.compare(QLatin1String(s.from), Qt::CaseInsensitive) != 0)
@@ -155,16 +153,12 @@ QString FontSubstitute(const QString& name) {
             if (!to)
                 break;
             last = QLatin1String(to);
-            if (OwnFontsFirst && Drawable(last))
+            if (FSystemFirst && Drawable(last))
                 return last;
         }
         return last;
     }
     return name;
-}
-
-void SetOwnFontsFirst(bool ownFirst) {
-    OwnFontsFirst = ownFirst;
 }
 
 int TextHeight(const QFont& font) {
@@ -220,14 +214,23 @@ const QPalette& ColorScheme::Palette() const {
     return *FPalette;
 }
 
-QStyle* ClassicStyle() {
-    // Owned by the application object, so it lives exactly as long as the widgets.
-    static QStyle* style = [] {
-        QStyle* s = QStyleFactory::create(QStringLiteral("Windows"));
-        s->setParent(qApp);
-        return s;
-    }();
-    return style;
+ApplicationStyle::ApplicationStyle()
+    : FClassic(QStyleFactory::create(QStringLiteral("Windows"))), FQtStyle(QApplication::style()) {
+    // Qt deletes the style it replaces only while that one is its own (a
+    // child of the application object), and takes the new one as its own.
+    FQtStyle->setParent(nullptr);
+    QApplication::setStyle(FClassic);
+    FClassic->setParent(nullptr);
+}
+
+ApplicationStyle::~ApplicationStyle() {
+    if (qApp && QApplication::style() == FClassic.data()) {
+        // Qt's own again, and then no longer this object's.
+        QApplication::setStyle(FQtStyle);
+        FQtStyle = nullptr;
+    }
+    delete FQtStyle.data();
+    delete FClassic.data();
 }
 
 void DrawSunkenEdge(QPainter& painter, const QRect& rect, const ColorScheme& colors) {

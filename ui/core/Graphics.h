@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QImage>
 #include <QPalette>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -64,11 +65,22 @@ std::optional<TColor> ColorFromName(const QString& name);
 // Windows-style arithmetic: a * b / c, rounded half away from zero.
 int MulDiv(int a, int b, int c);
 
-// The installed font that stands in for a font name (same metrics), or the name itself.
-// With own fonts first, a font the system can draw at any size keeps its name
-// and only a missing one is stood in for, by the first stand-in it has.
-QString FontSubstitute(const QString& name);
-void SetOwnFontsFirst(bool ownFirst);
+// The fonts of one system: a font a description names is found as the
+// installed font that stands in for it (same metrics), or by its own name
+// where there is none. With the system's own fonts first, a font the system
+// can draw at any size keeps its name and only a missing one is stood in
+// for, by the first stand-in it has.
+class FontScheme {
+public:
+    // Stand-ins always.
+    FontScheme() = default;
+    explicit FontScheme(bool systemFontsFirst) : FSystemFirst(systemFontsFirst) {}
+
+    QString Family(const QString& name) const;
+
+private:
+    bool FSystemFirst = false;
+};
 
 // The height of a text line in this font as the classic desktop measures it:
 // ascent and descent each rounded up. 13 for the 11-pixel window font.
@@ -78,8 +90,22 @@ int TextWidth(const QFont& font, const QString& text);
 // A caption without its accelerator marks: "S&chließen" -> "Schließen", "&&" -> "&".
 QString StripAccelerator(const QString& caption);
 
-// The style that draws bevels and frames.
-QStyle* ClassicStyle();
+// The classic style, which draws the bevels and frames, as the application's
+// style for as long as this object lives; Qt's own style comes back after
+// it. Qt must have been started, and this object must end before Qt does.
+class ApplicationStyle {
+public:
+    ApplicationStyle();
+    ApplicationStyle(const ApplicationStyle&) = delete;
+    ApplicationStyle& operator=(const ApplicationStyle&) = delete;
+    ~ApplicationStyle();
+
+private:
+    // Both are this object's, not Qt's, while it lives; guarded, since Qt
+    // deletes the application's style when it ends.
+    QPointer<QStyle> FClassic;
+    QPointer<QStyle> FQtStyle;
+};
 
 // The sunken edge of a field, two pixels wide inside the rectangle: shadow
 // top and left with highlight bottom and right outside, dark shadow top and

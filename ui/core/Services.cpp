@@ -32,6 +32,6 @@ int FormServices::ScreenDensity() {
 }
 
 const FormServices& FormServices::Plain() {
-    static const FormServices plain{{}, {}, {}, ScreenDensity()};
+    static const FormServices plain{{}, {}, {}, {}, ScreenDensity()};
     return plain;
 }

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What a form needs from the system it runs on: where the errors of its
-// handlers go, how its window's frame is placed, the system's colours and the
-// screen's density. The application hands its own to the forms it owns, and
+// handlers go, how its window's frame is placed, the system's colours and
+// fonts, and the screen's density. The application hands its own to the forms it owns, and
 // a form's controls take their form's; a component that nobody with services
 // owns (a test's form) gets the plain ones.
 #pragma once
@@ -23,14 +23,16 @@ struct FormServices {
     // until the window system moves the window.
     std::function<std::unique_ptr<FramePlacement>(QWidget& window)> MakePlacement;
     Graphics::ColorScheme Colors;
+    Graphics::FontScheme Fonts;
     // The screen the forms are laid out for.
     int PixelsPerInch = 96;
 
     void Report(std::exception_ptr error) const;
     std::unique_ptr<FramePlacement> Placement(QWidget& window) const;
 
-    // The classic colours, the classic frame, standard error, and the primary
-    // screen's density (96 without one): read once, when first asked for.
+    // The classic colours, the stand-in fonts, the classic frame, standard
+    // error, and the primary screen's density (96 without one): read once,
+    // when first asked for.
     static const FormServices& Plain();
     // The primary screen's density in pixels per inch, 96 without one.
     static int ScreenDensity();

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/core/TControl.h"
 
-#include "ui/core/Accessibility.h"
 #include "ui/core/ControlWidget.h"
 #include "ui/core/Services.h"
 
@@ -35,8 +34,6 @@ TControl* TControl::FromWidget(const QObject* widget) {
 
 TControl::TControl(TComponent* AOwner, QWidget* widget, ControlHost* host)
     : TComponent(AOwner), FWidget(widget), FHost(host) {
-    Accessibility::Install();
-    FWidget->setStyle(Graphics::ClassicStyle());
     FWidget->setAutoFillBackground(true);
     ApplyFont(FFont);
     ApplyColors();
@@ -141,9 +138,13 @@ void TControl::SetParentFont(bool parentFont) {
         ApplyFont(FParent->FFont);
 }
 
+QFont TControl::QtFont() const {
+    return FFont.ToQFont(Services().Fonts);
+}
+
 void TControl::ApplyFont(const TFont& font) {
     FFont = font;
-    FWidget->setFont(FFont.ToQFont());
+    FWidget->setFont(QtFont());
     ApplyColors();
     FontChanged();
     for (TControl* child : FControls) {

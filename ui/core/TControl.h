@@ -48,6 +48,8 @@ public:
     void SetText(const QString& text);
 
     const TFont& Font() const { return FFont; }
+    // The Qt font its widget shows: its font as its services' fonts find it.
+    QFont QtFont() const;
     // Gives the control a font of its own (ParentFont becomes false).
     void SetFont(const TFont& font);
     bool ParentFont() const { return FParentFont; }

@@ -14,8 +14,8 @@ void TFont::SetSize(int points, int pixelsPerInch) {
     Height = -Graphics::MulDiv(points, pixelsPerInch, 72);
 }
 
-QFont TFont::ToQFont() const {
-    QFont font(Graphics::FontSubstitute(Name));
+QFont TFont::ToQFont(const Graphics::FontScheme& fonts) const {
+    QFont font(fonts.Family(Name));
     // Pixel sizes, not points: the layout is worked out in pixels at the screen's density.
     // However a scaling ends, a font stays within sizes a screen can show.
     static constexpr long long Largest = 32767;

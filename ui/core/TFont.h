@@ -30,7 +30,8 @@ struct TFont {
     int Size(int pixelsPerInch) const;
     void SetSize(int points, int pixelsPerInch);
 
-    QFont ToQFont() const;
+    // The Qt font that shows it, found among the fonts of a system.
+    QFont ToQFont(const Graphics::FontScheme& fonts) const;
 
     bool operator==(const TFont&) const = default;
 };

@@ -95,14 +95,13 @@ void ShowContextMenu(QWidget& widget) {
 
 } // namespace
 
-void KeyRouter::Install() {
-    static KeyRouter* router = [] {
-        auto* r = new KeyRouter;
-        r->setParent(qApp);
-        qApp->installEventFilter(r);
-        return r;
-    }();
-    (void)router;
+KeyRouter::KeyRouter() {
+    qApp->installEventFilter(this);
+}
+
+KeyRouter::~KeyRouter() {
+    if (qApp)
+        qApp->removeEventFilter(this);
 }
 
 bool KeyRouter::HandleKeyPress(TForm& form, const QKeyEvent& event) {

@@ -3,7 +3,8 @@
 // application that takes each key stroke meant for a form's widgets, asks
 // DialogKeys what it does, and does it, so that none of Qt's own keyboard
 // habits (its Tab chain, mnemonics, arrow moves among buttons, default
-// buttons, the field's shortcuts) acts on a form.
+// buttons, the field's shortcuts) acts on a form. It filters Qt's events for
+// as long as it lives: the application object owns the one of the program.
 #pragma once
 
 #include "ui/core/CodePage.h"
@@ -16,8 +17,9 @@ class TForm;
 
 class KeyRouter final : public QObject {
 public:
-    // Installs the one router of the application; later calls do nothing.
-    static void Install();
+    // Qt must have been started, and the router must end before Qt does.
+    KeyRouter();
+    ~KeyRouter() override;
 
     // Applies a key press to a form. Returns false when the focused control
     // should handle the key itself.

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/platform/OwnerShell.h"
 
-#include "ui/core/Accessibility.h"
-
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -75,15 +73,16 @@ private:
 
 OwnerShell::OwnerShell(Requests requests)
     : Shell(std::move(requests)), FOwner(std::make_unique<OwnerWindow>(*this)) {
-    // The owner window is the application to screen readers, not a window of its own.
-    Accessibility::SetApplicationWindow(FOwner.get());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         FOwner->setGeometry(QRect(screen->geometry().center(), QSize(1, 1)));
 }
 
 OwnerShell::~OwnerShell() {
     Release();
-    Accessibility::SetApplicationWindow(nullptr);
+}
+
+QWidget* OwnerShell::ApplicationWindow() const {
+    return FOwner.get();
 }
 
 void OwnerShell::ShowMainWindow(QWidget& window, std::function<void()> show, const QString& title,

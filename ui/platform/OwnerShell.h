@@ -26,6 +26,8 @@ public:
     void ShowMainWindow(QWidget& window, std::function<void()> show, const QString& title,
                         const QIcon& icon) override;
     void Release() override;
+    // The owner window is the application to screen readers, not a window of its own.
+    QWidget* ApplicationWindow() const override;
 
 protected:
     // The owner window carries the application's taskbar entry and is never

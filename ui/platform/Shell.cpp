@@ -11,21 +11,23 @@ Shell::Shell(Requests requests) : FRequests(std::move(requests)) {
 #if QT_CONFIG(sessionmanager)
     // The session manager is told never to start the program again at the
     // next login, and by the file it really is if it does anyway.
-    QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, qGuiApp,
-                     [](QSessionManager& manager) {
-                         manager.setRestartHint(QSessionManager::RestartNever);
-                         manager.setRestartCommand({ExecutablePath()});
-                     });
+    FSaveState = QObject::connect(qGuiApp, &QGuiApplication::saveStateRequest, qGuiApp,
+                                  [](QSessionManager& manager) {
+                                      manager.setRestartHint(QSessionManager::RestartNever);
+                                      manager.setRestartCommand({ExecutablePath()});
+                                  });
 #endif
 }
 
-Shell::~Shell() = default;
+Shell::~Shell() {
+    QObject::disconnect(FSaveState);
+}
 
 FormServices Shell::Services() {
-    Graphics::SetOwnFontsFirst(OwnFontsFirst());
     FormServices services;
     services.MakePlacement = [this](QWidget& window) { return MakePlacement(window); };
     services.Colors = Graphics::ColorScheme([this](unsigned index) { return SystemColor(index); });
+    services.Fonts = Graphics::FontScheme(OwnFontsFirst());
     services.PixelsPerInch = FormServices::ScreenDensity();
     return services;
 }

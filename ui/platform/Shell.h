@@ -16,6 +16,7 @@
 
 #include <QColor>
 #include <QIcon>
+#include <QObject>
 #include <QString>
 
 #include <functional>
@@ -46,8 +47,7 @@ public:
     virtual ~Shell();
 
     // What the forms take from this system: the frame placement, the system
-    // colours and the screen's density. The system's own fonts, where it
-    // prefers them, are taken from here on.
+    // colours and fonts, and the screen's density.
     FormServices Services();
 
     // How a form's window gets its outer frame placed.
@@ -58,6 +58,10 @@ public:
     // Whether a font the system has is taken by its own name before any
     // stand-in of the same metrics.
     virtual bool OwnFontsFirst() const { return false; }
+    // The window of the application's own that stands for the application on
+    // the desktop (the taskbar entry's), if the system has one: screen
+    // readers see the application, not this window.
+    virtual QWidget* ApplicationWindow() const { return nullptr; }
 
     // Shows the main window, once, as the user asked the program to start
     // (normal, maximized, minimized), with the application's taskbar entry.
@@ -73,4 +77,6 @@ protected:
 
 private:
     Requests FRequests;
+    // The session manager's question, answered while the shell lives.
+    QMetaObject::Connection FSaveState;
 };

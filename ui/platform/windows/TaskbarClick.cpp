@@ -8,9 +8,7 @@
 
 #include <windows.h>
 
-namespace {
-
-class Filter final : public QAbstractNativeEventFilter {
+class TaskbarClick::Filter final : public QAbstractNativeEventFilter {
 public:
     HWND Owner = nullptr;
     HWND Main = nullptr;
@@ -44,17 +42,16 @@ public:
     }
 };
 
-Filter& Instance() {
-    static Filter filter;
-    return filter;
+TaskbarClick::TaskbarClick() : FFilter(std::make_unique<Filter>()) {}
+
+TaskbarClick::~TaskbarClick() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeNativeEventFilter(FFilter.get());
 }
 
-} // namespace
-
 void TaskbarClick::Follow(QWidget& owner, QWidget& mainWindow) {
-    Filter& filter = Instance();
-    if (!filter.Owner)
-        QCoreApplication::instance()->installNativeEventFilter(&filter);
-    filter.Owner = reinterpret_cast<HWND>(owner.winId());
-    filter.Main = reinterpret_cast<HWND>(mainWindow.winId());
+    if (!FFilter->Owner)
+        QCoreApplication::instance()->installNativeEventFilter(FFilter.get());
+    FFilter->Owner = reinterpret_cast<HWND>(owner.winId());
+    FFilter->Main = reinterpret_cast<HWND>(mainWindow.winId());
 }

@@ -12,15 +12,27 @@
 // taskbar would have told it to; the owner relation stays as it is. Checked
 // against wine 8.0's taskbar (programs/explorer/systray.c) by the wine row
 // taskbar_button, which fails when the click no longer minimizes.
+//
+// It watches Qt's native events for as long as it lives: the shell owns it.
 #pragma once
+
+#include <memory>
 
 class QWidget;
 
-namespace TaskbarClick {
+class TaskbarClick {
+public:
+    TaskbarClick();
+    TaskbarClick(const TaskbarClick&) = delete;
+    TaskbarClick& operator=(const TaskbarClick&) = delete;
+    ~TaskbarClick();
 
-// From now on an activation of the owner that takes it from the main window,
-// shown and not minimized, minimizes the owner (and with it the application).
-// Called again with other windows, it follows those.
-void Follow(QWidget& owner, QWidget& mainWindow);
+    // From now on an activation of the owner that takes it from the main window,
+    // shown and not minimized, minimizes the owner (and with it the application).
+    // Called again with other windows, it follows those.
+    void Follow(QWidget& owner, QWidget& mainWindow);
 
-} // namespace TaskbarClick
+private:
+    class Filter;
+    std::unique_ptr<Filter> FFilter;
+};

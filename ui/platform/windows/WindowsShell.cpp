@@ -79,7 +79,8 @@ std::unique_ptr<Shell> Shell::Make(Requests requests) {
     return std::make_unique<WindowsShell>(std::move(requests));
 }
 
-WindowsShell::WindowsShell(Requests requests) : OwnerShell(std::move(requests)) {
+WindowsShell::WindowsShell(Requests requests)
+    : OwnerShell(std::move(requests)), FTaskbarClick(std::make_unique<TaskbarClick>()) {
     FSession = std::make_unique<SessionFilter>(Asked().End);
     QCoreApplication::instance()->installNativeEventFilter(FSession.get());
 }
@@ -126,7 +127,7 @@ void WindowsShell::PrepareOwnerWindow(QWidget& owner) {
 
 void WindowsShell::MainWindowShown(QWidget& window, QWidget& owner) {
     // From now on, when the owner is shown: a taskbar click that activates it.
-    TaskbarClick::Follow(owner, window);
+    FTaskbarClick->Follow(owner, window);
     // No size of its own, at the screen's centre: only after showing, since
     // Qt puts a window where it thinks it belongs when it shows it.
     SetWindowPos(Handle(owner), nullptr, GetSystemMetrics(SM_CXSCREEN) / 2,

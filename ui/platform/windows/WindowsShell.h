@@ -10,6 +10,8 @@
 
 #include "ui/platform/OwnerShell.h"
 
+class TaskbarClick;
+
 class WindowsShell final : public OwnerShell {
 public:
     explicit WindowsShell(Requests requests);
@@ -28,4 +30,5 @@ protected:
 private:
     class SessionFilter;
     std::unique_ptr<SessionFilter> FSession;
+    std::unique_ptr<TaskbarClick> FTaskbarClick;
 };

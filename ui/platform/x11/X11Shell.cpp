@@ -13,6 +13,7 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -25,59 +26,78 @@ xcb_connection_t* Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 
-// The names this desktop uses. They are interned all together the first time
-// one is needed: one round trip to the X server instead of one for each name.
-enum AtomName {
-    MotifWmHints,
-    NetWmState,
-    NetWmStateSkipTaskbar,
-    NetWmStateSkipPager,
-    NetWmName,
-    Utf8String,
-    NetFrameExtents,
-    NetRequestFrameExtents,
-    WmProtocols,
-    WmTakeFocus,
-    NetSupported,
-    NetClientList,
-    NetWmAllowedActions,
-    NetWmActionMinimize,
-    AtomCount
-};
+} // namespace
 
-xcb_atom_t Atom(xcb_connection_t* c, AtomName name) {
-    static constexpr const char* Names[AtomCount] = {
-        "_MOTIF_WM_HINTS",
-        "_NET_WM_STATE",
-        "_NET_WM_STATE_SKIP_TASKBAR",
-        "_NET_WM_STATE_SKIP_PAGER",
-        "_NET_WM_NAME",
-        "UTF8_STRING",
-        "_NET_FRAME_EXTENTS",
-        "_NET_REQUEST_FRAME_EXTENTS",
-        "WM_PROTOCOLS",
-        "WM_TAKE_FOCUS",
-        "_NET_SUPPORTED",
-        "_NET_CLIENT_LIST",
-        "_NET_WM_ALLOWED_ACTIONS",
-        "_NET_WM_ACTION_MINIMIZE",
+// The names this desktop uses, interned on the shell's connection all
+// together the first time one is needed: one round trip to the X server
+// instead of one for each name.
+class X11Atoms {
+public:
+    enum Name {
+        MotifWmHints,
+        NetWmState,
+        NetWmStateSkipTaskbar,
+        NetWmStateSkipPager,
+        NetWmName,
+        Utf8String,
+        NetFrameExtents,
+        NetRequestFrameExtents,
+        WmProtocols,
+        WmTakeFocus,
+        NetSupported,
+        NetClientList,
+        NetWmAllowedActions,
+        NetWmActionMinimize,
+        Count
     };
-    static xcb_connection_t* internedOn = nullptr;
-    static xcb_atom_t atoms[AtomCount] = {};
-    if (internedOn != c) {
-        xcb_intern_atom_cookie_t cookies[AtomCount];
-        for (int i = 0; i < AtomCount; ++i)
-            cookies[i] =
-                xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(Names[i])), Names[i]);
-        for (int i = 0; i < AtomCount; ++i) {
-            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(c, cookies[i], nullptr);
+
+    explicit X11Atoms(xcb_connection_t* c) : FConnection(c) {}
+
+    xcb_atom_t operator[](Name name) const {
+        if (!FAtoms)
+            FAtoms = Intern();
+        return (*FAtoms)[name];
+    }
+
+private:
+    std::array<xcb_atom_t, Count> Intern() const {
+        static constexpr const char* Names[Count] = {
+            "_MOTIF_WM_HINTS",
+            "_NET_WM_STATE",
+            "_NET_WM_STATE_SKIP_TASKBAR",
+            "_NET_WM_STATE_SKIP_PAGER",
+            "_NET_WM_NAME",
+            "UTF8_STRING",
+            "_NET_FRAME_EXTENTS",
+            "_NET_REQUEST_FRAME_EXTENTS",
+            "WM_PROTOCOLS",
+            "WM_TAKE_FOCUS",
+            "_NET_SUPPORTED",
+            "_NET_CLIENT_LIST",
+            "_NET_WM_ALLOWED_ACTIONS",
+            "_NET_WM_ACTION_MINIMIZE",
+        };
+        xcb_intern_atom_cookie_t cookies[Count];
+        for (int i = 0; i < Count; ++i)
+            cookies[i] = xcb_intern_atom(FConnection, 0,
+                                         static_cast<uint16_t>(std::strlen(Names[i])), Names[i]);
+        std::array<xcb_atom_t, Count> atoms{};
+        for (int i = 0; i < Count; ++i) {
+            xcb_intern_atom_reply_t* reply =
+                xcb_intern_atom_reply(FConnection, cookies[i], nullptr);
             atoms[i] = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
             std::free(reply);
         }
-        internedOn = c;
+        return atoms;
     }
-    return atoms[name];
-}
+
+    xcb_connection_t* FConnection;
+    mutable std::optional<std::array<xcb_atom_t, Count>> FAtoms;
+};
+
+namespace {
+
+using enum X11Atoms::Name;
 
 // The classic hints of a window's frame and of what the window manager may do with it.
 struct MotifHints {
@@ -95,14 +115,13 @@ QWindow* NativeWindow(QWidget& widget) {
     return widget.windowHandle();
 }
 
-void SkipTaskbar(xcb_connection_t* c, xcb_window_t id) {
+void SkipTaskbar(xcb_connection_t* c, const X11Atoms& atom, xcb_window_t id) {
     // Added to what Qt may have put there: the window is not mapped, so no
     // window manager changes the property meanwhile, and Qt keeps ours in turn
     // when it maps it. Mapped again after a withdrawal, the window may still
     // have them from before.
-    const xcb_atom_t state = Atom(c, NetWmState);
-    std::vector<xcb_atom_t> missing = {Atom(c, NetWmStateSkipTaskbar),
-                                       Atom(c, NetWmStateSkipPager)};
+    const xcb_atom_t state = atom[NetWmState];
+    std::vector<xcb_atom_t> missing = {atom[NetWmStateSkipTaskbar], atom[NetWmStateSkipPager]};
     const auto cookie = xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64);
     if (xcb_get_property_reply_t* reply = xcb_get_property_reply(c, cookie, nullptr)) {
         const auto* atoms = static_cast<const xcb_atom_t*>(xcb_get_property_value(reply));
@@ -137,12 +156,13 @@ bool Contains(const std::vector<uint32_t>& values, uint32_t value) {
 }
 
 // Asks the window manager to add or remove a state of a mapped window.
-void RequestState(xcb_connection_t* c, xcb_window_t id, bool add, xcb_atom_t state) {
+void RequestState(xcb_connection_t* c, const X11Atoms& atom, xcb_window_t id, bool add,
+                  xcb_atom_t state) {
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = Atom(c, NetWmState);
+    message.type = atom[NetWmState];
     message.data.data32[0] = add ? 1 : 0; // add, remove
     message.data.data32[1] = state;
     message.data.data32[3] = 1; // from an application
@@ -162,9 +182,9 @@ void RequestState(xcb_connection_t* c, xcb_window_t id, bool add, xcb_atom_t sta
 // Window managers that minimize such a window keep it skipping the taskbar.
 class TaskbarStandIn final : public QAbstractNativeEventFilter {
 public:
-    TaskbarStandIn(xcb_connection_t* c, QWidget& window, xcb_window_t id, xcb_window_t owner,
-                   bool& transient)
-        : FConnection(c), FWidget(window), FWindow(id), FOwner(owner),
+    TaskbarStandIn(xcb_connection_t* c, const X11Atoms& atoms, QWidget& window, xcb_window_t id,
+                   xcb_window_t owner, bool& transient)
+        : FConnection(c), FAtom(atoms), FWidget(window), FWindow(id), FOwner(owner),
           FRoot(xcb_setup_roots_iterator(xcb_get_setup(c)).data->root), FTransient(transient) {
         QCoreApplication::instance()->installNativeEventFilter(this);
         Decide();
@@ -181,8 +201,8 @@ public:
         if ((generic->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
             return false;
         const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
-        if ((notify->window == FWindow && notify->atom == Atom(FConnection, NetWmAllowedActions)) ||
-            (notify->window == FRoot && notify->atom == Atom(FConnection, NetClientList)))
+        if ((notify->window == FWindow && notify->atom == FAtom[NetWmAllowedActions]) ||
+            (notify->window == FRoot && notify->atom == FAtom[NetClientList]))
             Decide();
         return false;
     }
@@ -192,20 +212,21 @@ private:
         if (!(FWidget.windowFlags() & Qt::WindowMinimizeButtonHint))
             return;
         const std::vector<uint32_t> actions =
-            ReadList(FConnection, FWindow, Atom(FConnection, NetWmAllowedActions));
-        if (actions.empty() || Contains(actions, Atom(FConnection, NetWmActionMinimize)))
+            ReadList(FConnection, FWindow, FAtom[NetWmAllowedActions]);
+        if (actions.empty() || Contains(actions, FAtom[NetWmActionMinimize]))
             return;
-        if (!Contains(ReadList(FConnection, FRoot, Atom(FConnection, NetClientList)), FOwner))
+        if (!Contains(ReadList(FConnection, FRoot, FAtom[NetClientList]), FOwner))
             return;
         FDone = true;
         FTransient = true;
         xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, FWindow, XCB_ATOM_WM_TRANSIENT_FOR,
                             XCB_ATOM_WINDOW, 32, 1, &FOwner);
-        RequestState(FConnection, FWindow, false, Atom(FConnection, NetWmStateSkipTaskbar));
+        RequestState(FConnection, FAtom, FWindow, false, FAtom[NetWmStateSkipTaskbar]);
         xcb_flush(FConnection);
     }
 
     xcb_connection_t* FConnection;
+    const X11Atoms& FAtom;
     QWidget& FWidget;
     xcb_window_t FWindow;
     xcb_window_t FOwner;
@@ -218,10 +239,10 @@ private:
 // takes its answer from the window's _NET_FRAME_EXTENTS when it comes.
 class X11Placement final : public FramePlacement, public QAbstractNativeEventFilter {
 public:
-    X11Placement(QWidget& window, xcb_connection_t* connection)
+    X11Placement(QWidget& window, xcb_connection_t* connection, const X11Atoms& atom)
         : FramePlacement(window), FConnection(connection) {
-        FExtents = Atom(connection, NetFrameExtents);
-        FRequest = Atom(connection, NetRequestFrameExtents);
+        FExtents = atom[NetFrameExtents];
+        FRequest = atom[NetRequestFrameExtents];
         QCoreApplication::instance()->installNativeEventFilter(this);
         // Asked as soon as the form exists, the window manager has mostly
         // answered by the time the window is shown, which then maps in its place.
@@ -294,14 +315,14 @@ private:
 
 // Qt never leaves a window's title empty: it puts the application's name
 // there instead. An empty title is the title, in both of the window's names.
-void KeepEmptyTitle(xcb_connection_t* c, const QWidget& widget) {
+void KeepEmptyTitle(xcb_connection_t* c, const X11Atoms& atom, const QWidget& widget) {
     const QWindow* window = widget.windowHandle();
     if (!window || !widget.windowTitle().isEmpty())
         return;
     const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, 0,
                         nullptr);
-    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, Atom(c, NetWmName), Atom(c, Utf8String), 8, 0,
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, atom[NetWmName], atom[Utf8String], 8, 0,
                         nullptr);
 }
 
@@ -330,7 +351,8 @@ QString Shell::ExecutablePath() {
 }
 
 X11Shell::X11Shell(Requests requests, xcb_connection_t* connection)
-    : OwnerShell(std::move(requests)), FConnection(connection) {}
+    : OwnerShell(std::move(requests)), FConnection(connection),
+      FAtoms(std::make_unique<X11Atoms>(connection)) {}
 
 X11Shell::~X11Shell() {
     Release();
@@ -348,7 +370,7 @@ void X11Shell::PrepareOwnerWindow(QWidget& ownerWidget) {
     if (!owner)
         return;
     const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
-    const xcb_atom_t motif = Atom(c, MotifWmHints);
+    const xcb_atom_t motif = (*FAtoms)[MotifWmHints];
     const MotifHints hints{MwmHintsFunctions | MwmHintsDecorations, MwmFuncMinimize | MwmFuncClose,
                            0, 0, 0};
     xcb_change_property(c, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, 5, &hints);
@@ -362,12 +384,12 @@ void X11Shell::PrepareOwnerWindow(QWidget& ownerWidget) {
 bool X11Shell::ShowsOwnerWindow() const {
     xcb_connection_t* c = FConnection;
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
-    return Contains(ReadList(c, root, Atom(c, NetSupported)), Atom(c, NetClientList));
+    return Contains(ReadList(c, root, (*FAtoms)[NetSupported]), (*FAtoms)[NetClientList]);
 }
 
 void X11Shell::PrepareMainWindow(QWidget& widget, QWidget& /*owner*/) {
     if (QWindow* window = NativeWindow(widget))
-        SkipTaskbar(FConnection, static_cast<xcb_window_t>(window->winId()));
+        SkipTaskbar(FConnection, *FAtoms, static_cast<xcb_window_t>(window->winId()));
 }
 
 namespace {
@@ -416,8 +438,8 @@ void X11Shell::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
     QWindow* owner = ownerWidget.windowHandle();
     if (!window || !owner)
         return;
-    KeepEmptyTitle(c, widget);
-    KeepEmptyTitle(c, ownerWidget);
+    KeepEmptyTitle(c, *FAtoms, widget);
+    KeepEmptyTitle(c, *FAtoms, ownerWidget);
     // The main window belongs to the owner: one group, the owner its leader.
     // (Qt writes WM_HINTS when it maps a window, so this comes after showing.)
     const xcb_window_t ownerId = static_cast<xcb_window_t>(owner->winId());
@@ -431,7 +453,7 @@ void X11Shell::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
     // manager, which decides on its minimize anew.
     FStandIn.reset();
     FMainTransient = false;
-    FStandIn = std::make_unique<TaskbarStandIn>(c, widget, id, ownerId, FMainTransient);
+    FStandIn = std::make_unique<TaskbarStandIn>(c, *FAtoms, widget, id, ownerId, FMainTransient);
 }
 
 void X11Shell::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bool active) {
@@ -440,8 +462,8 @@ void X11Shell::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bo
     if (!owner)
         return;
     const xcb_window_t id = static_cast<xcb_window_t>(owner->winId());
-    const xcb_atom_t protocols = Atom(c, WmProtocols);
-    const xcb_atom_t takeFocus = Atom(c, WmTakeFocus);
+    const xcb_atom_t protocols = (*FAtoms)[WmProtocols];
+    const xcb_atom_t takeFocus = (*FAtoms)[WmTakeFocus];
     const xcb_get_property_cookie_t hintsCookie = AskHints(c, id);
     const auto protocolsCookie = xcb_get_property(c, 0, id, protocols, XCB_ATOM_ATOM, 0, 32);
 
@@ -463,10 +485,10 @@ void X11Shell::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bo
     }
 
     // Switchers that list only windows a pager would show (xfwm4's) pass it by too.
-    RequestState(c, id, active, Atom(c, NetWmStateSkipPager));
+    RequestState(c, *FAtoms, id, active, (*FAtoms)[NetWmStateSkipPager]);
     xcb_flush(c);
 }
 
 std::unique_ptr<FramePlacement> X11Shell::MakePlacement(QWidget& window) {
-    return std::make_unique<X11Placement>(window, FConnection);
+    return std::make_unique<X11Placement>(window, FConnection, *FAtoms);
 }

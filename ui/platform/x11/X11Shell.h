@@ -26,6 +26,7 @@
 #include <xcb/xcb.h>
 
 class QAbstractNativeEventFilter;
+class X11Atoms;
 
 class X11Shell final : public OwnerShell {
 public:
@@ -46,6 +47,8 @@ protected:
 
 private:
     xcb_connection_t* FConnection;
+    // The names of this connection's server, interned when first needed.
+    std::unique_ptr<X11Atoms> FAtoms;
     // Watches the main window's minimize, where it may not skip the taskbar.
     std::unique_ptr<QAbstractNativeEventFilter> FStandIn;
     bool FMainTransient = false;
