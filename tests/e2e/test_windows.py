@@ -555,9 +555,9 @@ def test_a_gui_program():
 
 # The DLLs every Windows since 10 ships; anything else would have to lie
 # beside the executable.
-SYSTEM_DLLS = set("""advapi32 authz comdlg32 d3d11 d3d9 dwmapi dwrite dxgi gdi32 imm32 kernel32
-    msvcrt netapi32 ole32 oleaut32 shcore shell32 shlwapi user32 userenv uxtheme version winmm
-    ws2_32 wtsapi32""".split())
+SYSTEM_DLLS = set("""advapi32 authz comdlg32 d3d11 d3d12 d3d9 dwmapi dwrite dxgi gdi32 imm32 kernel32
+    msvcrt netapi32 ole32 oleaut32 setupapi shcore shell32 shlwapi user32 userenv uxtheme version
+    winmm ws2_32 wtsapi32""".split())
 # Windows' known DLLs, which it takes from its own folder only, whatever lies
 # beside the executable; the executable imports any other DLL late, after
 # the start-up has narrowed the search (the planted DLLs below).
@@ -593,8 +593,8 @@ def test_planted_library_runs_when_loaded(windows, tmp_path):
 
 # Every DLL the executable imports that Windows does not keep among its
 # known ones and that it would otherwise look for beside the executable first.
-UNGUARDED = ["authz", "d3d11", "d3d9", "dwmapi", "dwrite", "dxgi", "netapi32", "userenv", "uxtheme",
-             "version", "winmm", "wtsapi32"]
+UNGUARDED = ["authz", "d3d11", "d3d12", "d3d9", "dwmapi", "dwrite", "dxgi", "netapi32", "userenv",
+             "uxtheme", "version", "winmm", "wtsapi32"]
 
 
 @pytest.mark.parametrize("dll", UNGUARDED)
