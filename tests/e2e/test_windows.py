@@ -6,6 +6,7 @@ menus; the start requests of a shortcut; the system's colours and fonts on
 the window; the executable's resources, its subsystem and the DLLs it
 imports, and DLLs planted beside it under the names of Windows' own."""
 import collections
+import math
 import os
 import re
 import shutil
@@ -538,6 +539,26 @@ def test_running_window_is_per_monitor_dpi_aware(desktop_session, program):
     # manifest's fallback, per monitor, and reports v2=no)
     got = fields_of(desktop_session.probe("dpiawareness", "Wertparameter.exe", TITLE))
     assert got.get("awareness") == "2", f"running, the window is per-monitor DPI aware: {got}"
+
+
+def test_qt_rounds_the_metrics_of_a_hinted_font(windows):
+    # The program measures its text lines on an unhinted copy of the font
+    # (ui/platform/windows/WindowsShell.cpp), since Qt 6.8 rounds a hinted
+    # font's ascent and descent to whole pixels, which loses the line's last
+    # pixel. Once this fails, Qt keeps the fractions and the measure can go.
+    done = windows.wine(built("qt_metrics.exe"), "Liberation Sans", "11")
+    got = {}
+    for line in done.stdout.splitlines():
+        name, ascent, descent = line.split()
+        got[name] = (float(ascent), float(descent))
+    assert set(got) == {"hinted", "unhinted"}, f"plain Qt's metrics: {done.stdout!r}"
+
+    def line(metrics):
+        return sum(math.ceil(m) for m in metrics)
+
+    assert all(m == int(m) for m in got["hinted"]), f"Qt rounds a hinted font's metrics: {got}"
+    assert line(got["hinted"]) < line(got["unhinted"]), \
+        f"the rounded metrics lose a pixel of the text line: {got}"
 
 
 def headers():

@@ -56,6 +56,7 @@ constexpr std::array<NamedColor, 27> ColorNames = {{
 }};
 
 bool OwnFontsFirst = false;
+TextMeasure SystemTextHeight = nullptr;
 
 // The classic "Windows Standard" scheme, by system colour index.
 QRgb ClassicColor(unsigned index) {
@@ -167,7 +168,15 @@ void SetOwnFontsFirst(bool ownFirst) {
     OwnFontsFirst = ownFirst;
 }
 
+void SetTextHeightMeasure(TextMeasure measure) {
+    SystemTextHeight = measure;
+}
+
 int TextHeight(const QFont& font) {
+    if (SystemTextHeight) {
+        if (const int height = SystemTextHeight(font); height > 0)
+            return height;
+    }
     const QFontMetricsF metrics(font);
     return static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
 }

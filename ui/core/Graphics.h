@@ -73,6 +73,11 @@ void SetOwnFontsFirst(bool ownFirst);
 // The height of a text line in this font as the classic desktop measures it:
 // ascent and descent each rounded up. 13 for the 11-pixel window font.
 int TextHeight(const QFont& font);
+// A system's own measure of a text line as TextHeight has it, for a Qt whose
+// metrics there have lost what it needs; none (the default) measures with
+// Qt's metrics as they are.
+using TextMeasure = int (*)(const QFont& font);
+void SetTextHeightMeasure(TextMeasure measure);
 int TextWidth(const QFont& font, const QString& text);
 
 // A caption without its accelerator marks: "S&chließen" -> "Schließen", "&&" -> "&".

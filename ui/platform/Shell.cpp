@@ -23,6 +23,7 @@ Shell::~Shell() = default;
 
 FormServices Shell::Services() {
     Graphics::SetOwnFontsFirst(OwnFontsFirst());
+    Graphics::SetTextHeightMeasure(TextHeightMeasure());
     FormServices services;
     services.MakePlacement = [this](QWidget& window) { return MakePlacement(window); };
     services.Colors = Graphics::ColorScheme([this](unsigned index) { return SystemColor(index); });

@@ -58,6 +58,9 @@ public:
     // Whether a font the system has is taken by its own name before any
     // stand-in of the same metrics.
     virtual bool OwnFontsFirst() const { return false; }
+    // The system's own measure of a text line, where Qt's metrics there lose
+    // what Graphics::TextHeight needs.
+    virtual Graphics::TextMeasure TextHeightMeasure() const { return nullptr; }
 
     // Shows the main window, once, as the user asked the program to start
     // (normal, maximized, minimized), with the application's taskbar entry.
