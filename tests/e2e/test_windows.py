@@ -519,9 +519,9 @@ MANIFEST = [
     ("the program runs with the user's own rights", "level", ["asInvoker uiAccess=false"]),
     # Windows 10 and 11 share the one identifier.
     ("written for Windows 10 and 11", "supportedOS", ["{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"]),
-    # What Qt 6.4 asks for at start-up (SetProcessDpiAwarenessContext per
-    # monitor v2, else SetProcessDpiAwareness per monitor), and the older
-    # form that Windows before 10 1607 reads.
+    # What Qt 6.8 asks for at start-up (SetProcessDpiAwarenessContext per
+    # monitor v2), per monitor where Windows lacks that, and the older form
+    # that Windows before 10 1607 reads.
     ("per-monitor DPI awareness as Qt sets it", "dpiAware", ["true/pm"]),
     ("per-monitor DPI awareness v2, else per monitor", "dpiAwareness",
      ["PerMonitorV2, PerMonitor"]),
