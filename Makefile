@@ -44,10 +44,13 @@ debian13: deps
 # tools/windows-qt builds there once into a cache outside the clone. The
 # Debian 13 build gives the icon converter. The wine rows run on this machine:
 # they read the controls' places from the program of $(BUILD), and build the
-# packages in the root.
+# packages in the root. A Qt of another key (another version, compiler or
+# option) configures the build afresh: its cache would keep the old Qt's.
 windows: build debian13
-	tools/in-debian13 sh -c 'qt=$$(tools/windows-qt | tail -n 1) && \
-	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+	tools/in-debian13 sh -c 'qt=$$(tools/windows-qt | tail -n 1) && fresh= && \
+	{ grep -qx "Qt6_DIR:PATH=$$qt/lib/cmake/Qt6" $(WINDOWS_BUILD)/CMakeCache.txt 2>/dev/null || \
+	    fresh=--fresh; } && \
+	cmake $$fresh -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
 	    -DWP_HOST_XPM2PNG=$(abspath $(DEBIAN13_BUILD))/tools/xpm2png/xpm2png \
 	    -DWP_LINUX_BUILD=$(abspath $(BUILD)) -DWP_BUILD_RUNNER=$(abspath tools/in-debian13) && \
