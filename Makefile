@@ -40,14 +40,21 @@ debian13: deps
 	    $(if $(MAINTAINER),-DWP_MAINTAINER="$(MAINTAINER)") && cmake --build $(DEBIAN13_BUILD)'
 
 # The program for Windows, $(WINDOWS_BUILD)/Wertparameter.exe: one static
-# executable, cross-built against a static Qt that tools/windows-qt builds once
-# into a cache outside the clone. The native build gives the icon converter.
-windows: build
-	qt=$$(tools/windows-qt) && \
-	cmake -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
+# executable, cross-built in the Debian 13 root against a static Qt 6.8 that
+# tools/windows-qt builds there once into a cache outside the clone. The
+# Debian 13 build gives the icon converter. The wine rows run on this machine:
+# they read the controls' places from the program of $(BUILD), and build the
+# packages in the root. A Qt of another key (another version, compiler or
+# option) configures the build afresh: its cache would keep the old Qt's.
+windows: build debian13
+	tools/in-debian13 sh -c 'qt=$$(tools/windows-qt | tail -n 1) && fresh= && \
+	{ grep -qx "Qt6_DIR:PATH=$$qt/lib/cmake/Qt6" $(WINDOWS_BUILD)/CMakeCache.txt 2>/dev/null || \
+	    fresh=--fresh; } && \
+	cmake $$fresh -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \
 	    -DCMAKE_TOOLCHAIN_FILE=$$qt/lib/cmake/Qt6/qt.toolchain.cmake \
-	    -DWP_HOST_XPM2PNG=$(abspath $(BUILD))/tools/xpm2png/xpm2png
-	cmake --build $(WINDOWS_BUILD)
+	    -DWP_HOST_XPM2PNG=$(abspath $(DEBIAN13_BUILD))/tools/xpm2png/xpm2png \
+	    -DWP_LINUX_BUILD=$(abspath $(BUILD)) -DWP_BUILD_RUNNER=$(abspath tools/in-debian13) && \
+	cmake --build $(WINDOWS_BUILD)'
 
 # The program as a web page, $(WEB_BUILD)/page/: built in the Debian 13 root
 # with its Emscripten against a static Qt 6.8 for WebAssembly that
@@ -93,7 +100,7 @@ fuzz: fuzz-build
 # $(WEB_BUILD)/package/Wertparameter-<version>-web.zip.
 package: build windows web
 	cmake --build $(BUILD) --target package
-	cmake --build $(WINDOWS_BUILD) --target package wp_msi wp_source
+	tools/in-debian13 cmake --build $(WINDOWS_BUILD) --target package wp_msi wp_source
 	cmake --build $(WEB_BUILD) --target package
 
 # Starts the program; without a display, on a private X server: see tools/run.

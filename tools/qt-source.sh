@@ -78,10 +78,17 @@ wp_qt_source() {
     exec 8>"$cache/.qt-source.lock"
     flock 8
     # apt-get source needs a deb-src entry; add one beside the existing binary
-    # sources (same mirrors, suites and keys) when none is there.
+    # sources (same mirrors, suites and keys) when none is there. A system
+    # that has one may still lack its lists (mmdebstrap's root drops them
+    # after the install): those are refreshed first.
     if [[ ! -f "$srcroot/.qt6-base-$version-unpacked" ]]; then
         local sudo=()
         [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+        if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $version\$" &&
+            cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | grep -q '^deb-src '; then
+            log "refreshing the package lists for qt6-base's source"
+            "${sudo[@]}" apt-get update -q >&2
+        fi
         if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $version\$"; then
             local list=/etc/apt/sources.list.d/wertparameter-deb-src.sources src
             log "adding $list and refreshing the package lists"

@@ -58,6 +58,20 @@ def test_the_window_cannot_be_made(desktop_session, name, confirm):
     colours = s.colours() if SYSTEM == "windows" else None
     shell = error_box(s, name, colours)
     assert s.title(shell.window) == BOX_TITLE
+    assert s.windows_of(None, TITLE) == [], "a main window is shown"
+    assert shell.running(), "the program did not wait for the box to be confirmed"
+    confirm(shell)
+    shell.wait_ended(1)
+
+
+@pytest.mark.known_failure("windows", "Qt 6.8 takes the box's icon from the shell's stock "
+                           "icons (SHGetStockIconInfo), which wine 8 answers with a document's "
+                           "icon for each")
+@pytest.mark.parametrize("name", [name for name, _ in CASES.values()])
+def test_the_box_shows_the_error_icon(desktop_session, name):
+    s = desktop_session
+    colours = s.colours() if SYSTEM == "windows" else None
+    shell = error_box(s, name, colours)
     client = s.client_geometry(shell.window)
     reds = []
     try:
@@ -65,7 +79,6 @@ def test_the_window_cannot_be_made(desktop_session, name, confirm):
                or reds[-1] >= 40)
     except AssertionError:
         raise AssertionError(f"the box shows {reds[-1]} red pixels, no error icon") from None
-    assert s.windows_of(None, TITLE) == [], "a main window is shown"
-    assert shell.running(), "the program did not wait for the box to be confirmed"
-    confirm(shell)
+    finally:
+        confirm_enter(shell)
     shell.wait_ended(1)

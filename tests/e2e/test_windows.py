@@ -6,6 +6,7 @@ menus; the start requests of a shortcut; the system's colours and fonts on
 the window; the executable's resources, its subsystem and the DLLs it
 imports, and DLLs planted beside it under the names of Windows' own."""
 import collections
+import math
 import os
 import re
 import shutil
@@ -518,9 +519,9 @@ MANIFEST = [
     ("the program runs with the user's own rights", "level", ["asInvoker uiAccess=false"]),
     # Windows 10 and 11 share the one identifier.
     ("written for Windows 10 and 11", "supportedOS", ["{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"]),
-    # What Qt 6.4 asks for at start-up (SetProcessDpiAwarenessContext per
-    # monitor v2, else SetProcessDpiAwareness per monitor), and the older
-    # form that Windows before 10 1607 reads.
+    # What Qt 6.8 asks for at start-up (SetProcessDpiAwarenessContext per
+    # monitor v2), per monitor where Windows lacks that, and the older form
+    # that Windows before 10 1607 reads.
     ("per-monitor DPI awareness as Qt sets it", "dpiAware", ["true/pm"]),
     ("per-monitor DPI awareness v2, else per monitor", "dpiAwareness",
      ["PerMonitorV2, PerMonitor"]),
@@ -540,6 +541,26 @@ def test_running_window_is_per_monitor_dpi_aware(desktop_session, program):
     assert got.get("awareness") == "2", f"running, the window is per-monitor DPI aware: {got}"
 
 
+def test_qt_rounds_the_metrics_of_a_hinted_font(windows):
+    # The program measures its text lines on an unhinted copy of the font
+    # (ui/platform/windows/WindowsShell.cpp), since Qt 6.8 rounds a hinted
+    # font's ascent and descent to whole pixels, which loses the line's last
+    # pixel. Once this fails, Qt keeps the fractions and the measure can go.
+    done = windows.wine(built("qt_metrics.exe"), "Liberation Sans", "11")
+    got = {}
+    for line in done.stdout.splitlines():
+        name, ascent, descent = line.split()
+        got[name] = (float(ascent), float(descent))
+    assert set(got) == {"hinted", "unhinted"}, f"plain Qt's metrics: {done.stdout!r}"
+
+    def line(metrics):
+        return sum(math.ceil(m) for m in metrics)
+
+    assert all(m == int(m) for m in got["hinted"]), f"Qt rounds a hinted font's metrics: {got}"
+    assert line(got["hinted"]) < line(got["unhinted"]), \
+        f"the rounded metrics lose a pixel of the text line: {got}"
+
+
 def headers():
     return run(OBJDUMP, "-p", built())
 
@@ -555,9 +576,9 @@ def test_a_gui_program():
 
 # The DLLs every Windows since 10 ships; anything else would have to lie
 # beside the executable.
-SYSTEM_DLLS = set("""advapi32 authz comdlg32 d3d11 d3d9 dwmapi dwrite dxgi gdi32 imm32 kernel32
-    msvcrt netapi32 ole32 oleaut32 shcore shell32 shlwapi user32 userenv uxtheme version winmm
-    ws2_32 wtsapi32""".split())
+SYSTEM_DLLS = set("""advapi32 authz comdlg32 d3d11 d3d12 d3d9 dwmapi dwrite dxgi gdi32 imm32 kernel32
+    msvcrt netapi32 ole32 oleaut32 setupapi shcore shell32 shlwapi user32 userenv uxtheme version
+    winmm ws2_32 wtsapi32""".split())
 # Windows' known DLLs, which it takes from its own folder only, whatever lies
 # beside the executable; the executable imports any other DLL late, after
 # the start-up has narrowed the search (the planted DLLs below).
@@ -593,8 +614,8 @@ def test_planted_library_runs_when_loaded(windows, tmp_path):
 
 # Every DLL the executable imports that Windows does not keep among its
 # known ones and that it would otherwise look for beside the executable first.
-UNGUARDED = ["authz", "d3d11", "d3d9", "dwmapi", "dwrite", "dxgi", "netapi32", "userenv", "uxtheme",
-             "version", "winmm", "wtsapi32"]
+UNGUARDED = ["authz", "d3d11", "d3d12", "d3d9", "dwmapi", "dwrite", "dxgi", "netapi32", "userenv",
+             "uxtheme", "version", "winmm", "wtsapi32"]
 
 
 @pytest.mark.parametrize("dll", UNGUARDED)

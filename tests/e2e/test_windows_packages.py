@@ -560,6 +560,20 @@ def test_qt_source_is_the_built_in_qt():
     assert f"{source} {ver}" == wanted, "Qt's source: Debian's source package of the Qt built in"
 
 
+def test_program_carries_the_qt_whose_source_goes_with_it():
+    # Qt's version string, as the static library puts it into the executable
+    # ("Qt 6.8.2 (x86_64-little_endian-llp64 static release build; ...)").
+    with open(built(), "rb") as f:
+        carried = re.findall(rb"Qt (\d+\.\d+\.\d+) \([^)]*static release build", f.read())
+    upstream = re.search(r"^Version: (?:\d+:)?([\d.]+)", dsc(), re.M).group(1)
+    assert sorted(set(carried)) == [upstream.encode()], \
+        f"the executable carries Qt {upstream}, whose source goes with it: {carried}"
+    assert os.path.basename(qt_source()) == f"Qt-{upstream}-Quelltext", \
+        "the source's folder names the Qt built in"
+    # Qt 6.8 is the long-term release Debian 13 carries and supports.
+    assert upstream.split(".")[:2] == ["6", "8"], f"the program is built on Qt 6.8, not {upstream}"
+
+
 def test_qt_source_files_as_fetched():
     files = dsc_files()
     assert len(files) >= 2, "the .dsc names the upstream tarball and Debian's changes"

@@ -51,7 +51,7 @@ protected:
             p.drawImage(x, (height() - glyph.height()) / 2 + shift, glyph);
             x += glyphWidth + gap;
         }
-        const int textHeight = Graphics::TextHeight(font());
+        const int textHeight = button().Services().Fonts.TextHeight(font());
         const QRect textRect(x, (height() - textHeight) / 2 + shift, textWidth + 1, textHeight);
         option.rect = textRect;
         option.text = button().Caption();

@@ -198,7 +198,7 @@ void TEdit::Paste(QClipboard::Mode mode) {
 }
 
 int TEdit::FontHeight() const {
-    return Graphics::TextHeight(QtFont()) + EdgeAllowance;
+    return Services().Fonts.TextHeight(QtFont()) + EdgeAllowance;
 }
 
 void TEdit::SetBounds(int left, int top, int width, int /*height*/) {

@@ -177,7 +177,7 @@ void TForm::ScaleToScreen() {
         font.Height = MulDiv(font.Height, ppi, FPixelsPerInch);
         SetFont(font);
     }
-    const int measured = Graphics::TextHeight(QtFont());
+    const int measured = Services().Fonts.TextHeight(QtFont());
     if (measured == FTextHeight)
         return;
     for (TControl* child : Controls())

@@ -15,7 +15,7 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
-        const int textHeight = Graphics::TextHeight(font());
+        const int textHeight = control().Services().Fonts.TextHeight(font());
         // The frame's top edge runs through the middle of the caption line.
         QRect frame(0, textHeight / 2 - 1, width(), height() - (textHeight / 2 - 1));
         const Graphics::ColorScheme& colors = control().Services().Colors;

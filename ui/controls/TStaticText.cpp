@@ -2,6 +2,7 @@
 #include "ui/controls/TStaticText.h"
 
 #include "ui/core/ControlWidget.h"
+#include "ui/core/Services.h"
 
 #include <QPainter>
 
@@ -34,7 +35,7 @@ TStaticText::TStaticText(TComponent* AOwner) : TControl(AOwner, new StaticTextWi
 QSize TStaticText::CaptionSize() const {
     const QFont font = QtFont();
     return {Graphics::TextWidth(font, Graphics::StripAccelerator(Caption())) + BorderAllowance,
-            Graphics::TextHeight(font) + BorderAllowance};
+            Services().Fonts.TextHeight(font) + BorderAllowance};
 }
 
 void TStaticText::AdjustSize() {

@@ -161,6 +161,14 @@ QString FontScheme::Family(const QString& name) const {
     return name;
 }
 
+int FontScheme::TextHeight(const QFont& font) const {
+    if (FTextHeight) {
+        if (const int height = FTextHeight(font); height > 0)
+            return height;
+    }
+    return Graphics::TextHeight(font);
+}
+
 int TextHeight(const QFont& font) {
     const QFontMetricsF metrics(font);
     return static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));

@@ -70,16 +70,25 @@ int MulDiv(int a, int b, int c);
 // where there is none. With the system's own fonts first, a font the system
 // can draw at any size keeps its name and only a missing one is stood in
 // for, by the first stand-in it has.
+//
+// A system may also measure a text line its own way, where Qt's metrics
+// there have lost what TextHeight needs; without one (the default) a line is
+// measured with Qt's metrics as they are.
+using TextMeasure = int (*)(const QFont& font);
 class FontScheme {
 public:
     // Stand-ins always.
     FontScheme() = default;
-    explicit FontScheme(bool systemFontsFirst) : FSystemFirst(systemFontsFirst) {}
+    explicit FontScheme(bool systemFontsFirst, TextMeasure textHeight = nullptr)
+        : FSystemFirst(systemFontsFirst), FTextHeight(textHeight) {}
 
     QString Family(const QString& name) const;
+    // The height of a text line in this font on this system, as TextHeight has it.
+    int TextHeight(const QFont& font) const;
 
 private:
     bool FSystemFirst = false;
+    TextMeasure FTextHeight = nullptr;
 };
 
 // The height of a text line in this font as the classic desktop measures it:

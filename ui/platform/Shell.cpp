@@ -27,7 +27,7 @@ FormServices Shell::Services() {
     FormServices services;
     services.MakePlacement = [this](QWidget& window) { return MakePlacement(window); };
     services.Colors = Graphics::ColorScheme([this](unsigned index) { return SystemColor(index); });
-    services.Fonts = Graphics::FontScheme(OwnFontsFirst());
+    services.Fonts = Graphics::FontScheme(OwnFontsFirst(), TextHeightMeasure());
     services.PixelsPerInch = FormServices::ScreenDensity();
     return services;
 }

@@ -62,6 +62,9 @@ public:
     // the desktop (the taskbar entry's), if the system has one: screen
     // readers see the application, not this window.
     virtual QWidget* ApplicationWindow() const { return nullptr; }
+    // The system's own measure of a text line, where Qt's metrics there lose
+    // what Graphics::TextHeight needs.
+    virtual Graphics::TextMeasure TextHeightMeasure() const { return nullptr; }
 
     // Shows the main window, once, as the user asked the program to start
     // (normal, maximized, minimized), with the application's taskbar entry.

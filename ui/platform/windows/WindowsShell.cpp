@@ -5,12 +5,14 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
 #include <windows.h>
 
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -148,6 +150,25 @@ void WindowsShell::PrepareMainWindow(QWidget& widget, QWidget& owner) {
         return;
     window->setTransientParent(owner.windowHandle());
     SetWindowLongPtrW(handle, GWLP_HWNDPARENT, LONG_PTR(ownerHandle));
+}
+
+// Qt 6.8 rounds a font's ascent and descent each to the nearest pixel when
+// its font engine places glyphs on whole pixels, as the Windows engines do
+// for a hinted font (QFontEngine::initializeHeightMetrics; checked with Qt
+// 6.8.2, while Qt 6.4.2 kept the fractions). Graphics::TextHeight rounds
+// each up, as the classic desktop does: Liberation Sans at 11 pixels, the
+// window font under wine, reaches 9.95 pixels above the baseline and 2.33
+// below, a 13-pixel line, where the rounded metrics gave 12 and every form
+// shrank to twelve thirteenths. An unhinted copy of the font keeps the
+// fractions; it is only measured, never drawn. tests/e2e/test_windows.py
+// shows the rounding on plain Qt (test_qt_rounds_the_metrics_of_a_hinted_font).
+Graphics::TextMeasure WindowsShell::TextHeightMeasure() const {
+    return [](const QFont& font) {
+        QFont unhinted(font);
+        unhinted.setHintingPreference(QFont::PreferNoHinting);
+        const QFontMetricsF metrics(unhinted);
+        return static_cast<int>(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()));
+    };
 }
 
 std::unique_ptr<FramePlacement> WindowsShell::MakePlacement(QWidget& window) {

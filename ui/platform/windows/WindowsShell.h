@@ -20,6 +20,7 @@ public:
     std::unique_ptr<FramePlacement> MakePlacement(QWidget& window) override;
     std::optional<QRgb> SystemColor(unsigned index) const override;
     bool OwnFontsFirst() const override { return true; }
+    Graphics::TextMeasure TextHeightMeasure() const override;
 
 protected:
     void PrepareOwnerWindow(QWidget& owner) override;
