@@ -284,10 +284,13 @@ QString SystemPluginFolder() {
 
 // Qt loads plugins from its own folder and from the executable's; only the
 // first is the system's. Qt adds the executable's folder when the
-// application object is made and keeps what was removed before, so the
-// folder is made known first and then removed (checked with Qt 6.4.2; the
-// rows of tests/e2e/test_hostile_startup.py that plant a plugin beside the
-// program fail when Qt stops behaving so).
+// application object is made and then takes away again what was removed
+// from the paths it had worked out before, so the folder is made known first
+// (through QT_PLUGIN_PATH) and then removed; the paths stay the system's
+// folder alone from then on, with nothing to set again once Qt has started
+// (checked with Qt 6.4.2 and 6.8.2, whose QCoreApplicationPrivate::init
+// replays the change alike; test_planted of tests/e2e/test_hostile_startup.py
+// fails when Qt stops behaving so).
 void LoadPluginsFromSystemOnly() {
     const QString own = QFileInfo(Shell::ExecutablePath()).absolutePath();
     ::setenv("QT_PLUGIN_PATH", QFile::encodeName(own).constData(), 1);
@@ -315,7 +318,6 @@ void Startup::QtStarted() {
     QLoggingCategory::installFilter(SilentFilter);
     const std::lock_guard<std::mutex> lock(ReportLock);
     Report = {};
-    QCoreApplication::setLibraryPaths({SystemPluginFolder()});
 }
 
 bool Startup::TerminationRequested() {
