@@ -45,7 +45,6 @@ TForm::TForm(TComponent* AOwner)
     FPlacement = Services().Placement(*FWindow);
     FVisible = false;
     SetTabStop(false);
-    FWindow->setAttribute(Qt::WA_DeleteOnClose, false);
 
     FScrollArea->setStyle(Graphics::ClassicStyle());
     FScrollArea->horizontalScrollBar()->setStyle(Graphics::ClassicStyle());
