@@ -30,7 +30,11 @@ AnsiString Characters(const QKeyEvent& event) {
         return AnsiString(1, static_cast<char>(Delete));
     // The keys whose characters are control codes: Qt's platforms differ in
     // whether they give them as the event's text (the desktop's do; the browser's,
-    // Qt 6.4.2 for WebAssembly, gives none), so the key says it.
+    // Qt 6.4.2 for WebAssembly, gives none, and so does 6.8.2 by its sources,
+    // which keep the browser's key name as the text only when it is one
+    // character), so the key says it. (Either way Qt goes, this holds; the
+    // page's row for it is test_backspace_locks_the_empty_field of
+    // tests/e2e/test_keys.py, not run with 6.8.2 yet.)
     if (event.text().isEmpty()) {
         switch (key) {
         case Qt::Key_Backspace:
