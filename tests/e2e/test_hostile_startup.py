@@ -364,6 +364,17 @@ def test_font_density_variable(desktop_session, places):
     assert plain.tobytes() == dense.tobytes(), "the window is drawn otherwise"
 
 
+def test_desktop_density(desktop_session):
+    """Xft.dpi: 192 in the X resources, which Qt takes for the screen's
+    density and, with its own scaling on, for a factor of 2 on every window:
+    the program works in screen pixels and Qt scales nothing again, so the
+    frame stands at 313,144 sized 614x440 of the screen, not at twice that."""
+    s = desktop_session
+    subprocess.run(["xrdb", "-merge"], input=b"Xft.dpi: 192\n", env=s.env, check=True)
+    process = s.start([program()], "density")
+    use_and_close(s, process)
+
+
 # ------------------------------------------------------------ standard streams
 
 

@@ -44,7 +44,6 @@ TForm::TForm(TComponent* AOwner)
     FPlacement = Services().Placement(*FWindow);
     FVisible = false;
     SetTabStop(false);
-    FWindow->setAttribute(Qt::WA_DeleteOnClose, false);
 
     FScrollArea->setFrameShape(QFrame::NoFrame);
     FScrollArea->setWidgetResizable(true);

@@ -28,7 +28,10 @@ const Accessibility::Support* SupportOf(const QObject* application) {
 
 // Qt names and describes the actions of its accessible objects in English,
 // through the translation context of QAccessibleActionInterface; the program
-// speaks German, whatever the desktop's language.
+// speaks German, whatever the desktop's language. (Qt's AT-SPI bridge shows
+// the action names as they are and asks for the descriptions and keys; the
+// same in Qt 6.4.2 and 6.8.2. test_the_tree of
+// tests/e2e/test_accessibility.py fails when an English word shows.)
 class ActionTranslator final : public QTranslator {
 public:
     using QTranslator::QTranslator;

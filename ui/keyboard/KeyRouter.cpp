@@ -30,7 +30,10 @@ AnsiString Characters(const QKeyEvent& event) {
         return AnsiString(1, static_cast<char>(Delete));
     // The keys whose characters are control codes: Qt's platforms differ in
     // whether they give them as the event's text (the desktop's do; the browser's,
-    // Qt for WebAssembly, 6.4.2 and 6.8.2, gives none), so the key says it.
+    // Qt for WebAssembly, 6.4.2 and 6.8.2, gives none: 6.8.2 keeps the
+    // browser's key name as the text only when it is one character), so the
+    // key says it. (Either way Qt goes, this holds; the page's row for it is
+    // test_backspace_locks_the_empty_field of tests/e2e/test_keys.py.)
     if (event.text().isEmpty()) {
         switch (key) {
         case Qt::Key_Backspace:

@@ -12,6 +12,10 @@
 class OwnerWindow final : public QWidget {
 public:
     explicit OwnerWindow(OwnerShell& shell) : shell_(shell) {
+        // Mapped without the focus: Qt's xcb plugin gives such a window a
+        // user time of 0 (Qt 6.4.2 and 6.8.2 alike). No row needs it yet:
+        // with Qt 6.4.2 the rows of tests/e2e/test_window_managers.py pass
+        // without it, the owner handing an activation on to the main window.
         setAttribute(Qt::WA_ShowWithoutActivating);
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         setFocusPolicy(Qt::NoFocus);
@@ -50,7 +54,10 @@ protected:
             return false;
         if (e->type() == QEvent::Expose && watched == window->windowHandle()) {
             // The main window is on the screen and is painted once this event
-            // is handled. The owner window follows it after that, and after
+            // is handled (Qt's widget window paints in its expose handler,
+            // the same in Qt 6.4.2 and 6.8.2; no row tells the order, the
+            // window manager rows only show that the owner comes at all).
+            // The owner window follows it after that, and after
             // the paints already due then (a control taking the focus as the
             // window becomes active): the window manager's work on the owner
             // would hold them up.

@@ -17,6 +17,10 @@ void NoCategoryEnabled(QLoggingCategory* category) {
 
 void Startup::SetOwnSettings() {
     // The layout is worked out in screen pixels; Qt must not scale it again.
+    // Qt 6.4.2 and 6.8.2 alike take a desktop's Xft.dpi of 192 for a factor
+    // of 2 on every window unless told not to (checked with both;
+    // test_desktop_density of tests/e2e/test_hostile_startup.py fails when
+    // Qt scales the window all the same).
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
 }
 

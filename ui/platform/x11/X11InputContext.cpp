@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Checked against Qt 6.4: the xcb plugin offers every key press to the
-// platform input context (filterEvent) before it makes a key event of it, and
-// a key press's native virtual key is its keysym there.
+// The xcb plugin offers every key press to the platform input context
+// (filterEvent) before it makes a key event of it, and a key press's native
+// virtual key is its keysym there; the plugin interface is Qt's private one
+// (checked with Qt 6.4.2 and 6.8.2, whose QXcbKeyboard::handleKeyEvent is the
+// same; test_dead_key of tests/e2e/test_dead_keys.py fails when keys no
+// longer come this way).
 #include "ui/platform/x11/X11InputContext.h"
 
 #include "ui/core/DeadKeys.h"

@@ -118,8 +118,11 @@ QWindow* NativeWindow(QWidget& widget) {
 void SkipTaskbar(xcb_connection_t* c, const X11Atoms& atom, xcb_window_t id) {
     // Added to what Qt may have put there: the window is not mapped, so no
     // window manager changes the property meanwhile, and Qt keeps ours in turn
-    // when it maps it. Mapped again after a withdrawal, the window may still
-    // have them from before.
+    // when it maps it (it reads the property and adds its own states;
+    // checked with Qt 6.4.2 and 6.8.2; test_main_window of
+    // tests/e2e/test_titles_icons.py fails when the window does not skip the
+    // taskbar). Mapped again after a withdrawal, the window may still have
+    // them from before.
     const xcb_atom_t state = atom[NetWmState];
     std::vector<xcb_atom_t> missing = {atom[NetWmStateSkipTaskbar], atom[NetWmStateSkipPager]};
     const auto cookie = xcb_get_property(c, 0, id, state, XCB_ATOM_ATOM, 0, 64);
@@ -314,7 +317,10 @@ private:
 };
 
 // Qt never leaves a window's title empty: it puts the application's name
-// there instead. An empty title is the title, in both of the window's names.
+// there instead (QPlatformWindow::formatWindowTitle, the same in Qt 6.4.2
+// and 6.8.2). An empty title is the title, in both of the window's names
+// (checked with both; test_owner_window of tests/e2e/test_titles_icons.py,
+// its row of a program named ".versteckt", fails when Qt's name shows).
 void KeepEmptyTitle(xcb_connection_t* c, const X11Atoms& atom, const QWidget& widget) {
     const QWindow* window = widget.windowHandle();
     if (!window || !widget.windowTitle().isEmpty())
@@ -441,7 +447,11 @@ void X11Shell::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
     KeepEmptyTitle(c, *FAtoms, widget);
     KeepEmptyTitle(c, *FAtoms, ownerWidget);
     // The main window belongs to the owner: one group, the owner its leader.
-    // (Qt writes WM_HINTS when it maps a window, so this comes after showing.)
+    // (Qt writes WM_HINTS anew, without a group, when it makes the native
+    // window, which a show may do again, so this comes after showing; its
+    // later changes keep what is there. Checked with Qt 6.4.2 and 6.8.2;
+    // test_owner_window of tests/e2e/test_titles_icons.py fails when the
+    // main window leaves the owner's group.)
     const xcb_window_t ownerId = static_cast<xcb_window_t>(owner->winId());
     const xcb_window_t id = static_cast<xcb_window_t>(window->winId());
     const xcb_get_property_cookie_t ownerHints = AskHints(c, ownerId);
@@ -450,7 +460,11 @@ void X11Shell::MainWindowShown(QWidget& widget, QWidget& ownerWidget) {
     SetGroupLeader(c, id, windowHints, ownerId);
     xcb_flush(c);
     // Shown again after a withdrawal, the window is a new one to the window
-    // manager, which decides on its minimize anew.
+    // manager, which decides on its minimize anew; and Qt's show has taken
+    // WM_TRANSIENT_FOR away from a window it does not take for transient
+    // (Qt 6.4.2 and 6.8.2 alike; the rows of mutter and xfwm4 in
+    // tests/e2e/test_window_managers.py read the minimize offered at the
+    // first show; no row yet reads it after a restore from the taskbar).
     FStandIn.reset();
     FMainTransient = false;
     FStandIn = std::make_unique<TaskbarStandIn>(c, *FAtoms, widget, id, ownerId, FMainTransient);

@@ -102,7 +102,10 @@ bool IsSocket(const std::string& path) {
 }
 
 // Qt reads the environment at many places; the program takes nothing from
-// it but the way to its display and session.
+// it but the way to its display and session. (Qt 6.8 also reads
+// QT_IM_MODULES, before QT_IM_MODULE, which 6.4 does not know; the rows of
+// tests/e2e/test_hostile_startup.py that set QT_PLUGIN_PATH, QT_QPA_PLATFORM,
+// QT_FONT_DPI and the logging variables fail when one gets through.)
 void ScrubEnvironment() {
     std::vector<std::string> qtNames;
     for (char** entry = environ; entry && *entry; ++entry) {
@@ -114,19 +117,25 @@ void ScrubEnvironment() {
     }
     for (const std::string& name : qtNames)
         ::unsetenv(name.c_str());
-    // In a Wayland session the X display is XWayland's.
+    // In a Wayland session the X display is XWayland's: Qt 6.4.2 and 6.8.2
+    // alike try their Wayland plugin first where WAYLAND_DISPLAY or
+    // XDG_SESSION_TYPE=wayland is set (checked with both;
+    // tests/e2e/test_wayland_session.py, with Qt's Wayland plugin installed,
+    // fails when the window is not on XWayland's display).
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
     // Dead keys and the Compose key work the same whatever the desktop asks
     // for: the program's own input method, whose characters go through the
-    // keyboard rules.
+    // keyboard rules (checked with Qt 6.4.2 and 6.8.2; test_dead_key of
+    // tests/e2e/test_dead_keys.py fails when Qt takes another).
     ::setenv("QT_IM_MODULE", X11InputContext::Name, 1);
 
     // Without a session bus the bus library would start one of its own
     // (dbus-launch), which outlives the program and leaves files behind; an
     // address that cannot be reached keeps it from trying (checked with Qt
-    // 6.4.2 and Debian 12's libdbus; test_no_session_bus of
-    // tests/e2e/test_hostile_startup.py shows it of plain Qt and fails when
-    // plain Qt starts no bus any more).
+    // 6.4.2 and Debian 12's libdbus, and with Qt 6.8.2 and Debian 13's;
+    // test_no_session_bus of tests/e2e/test_hostile_startup.py shows it of
+    // plain Qt and fails when plain Qt starts no bus any more. The bus
+    // library starts one only where the system has a machine id.)
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     const bool hasRuntime = runtime && *runtime;
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
@@ -163,11 +172,10 @@ QString NoDisplayLine() {
 // was found but gave no integration, and the xcb plugin gives none only
 // without a connection to its display: one that could not be opened (it then
 // says "could not connect to display" in qt.qpa.xcb) or that broke while Qt
-// set it up. Checked with Qt 6.4.2, and in the sources of Qt 6.8.2, whose
-// texts and categories are the same; the rows of
-// tests/e2e/test_hostile_startup.py without a display, with one that dies
-// while Qt starts and under a memory or file limit fail when Qt says it
-// otherwise.
+// set it up. Checked with Qt 6.4.2 and 6.8.2, whose texts and categories
+// are the same; test_no_display, test_server_dies_at_a_point,
+// test_server_dies_anywhere_in_the_start and test_start_under_a_limit of
+// tests/e2e/test_hostile_startup.py fail when Qt says it otherwise.
 struct StartReport {
     QStringList said; // the platform plugins' and the plugin loader's messages
     bool displayRefused = false;
@@ -261,9 +269,10 @@ void HearPlatformPlugins(QLoggingCategory* category) {
 
 // Qt's xcb plugin ends the process with exit(1) when the connection breaks,
 // and so does Xlib's handler of a broken connection, which Qt's own calls
-// (checked with Qt 6.4.2; tests/e2e/test_lost_display.py shows it of plain
-// Qt and fails when Qt ends it otherwise). Before the window shows, that is
-// a display that could not be had.
+// (checked with Qt 6.4.2 and 6.8.2, whose QXcbConnection has the same
+// exit(1); test_the_server_goes of tests/e2e/test_lost_display.py shows it
+// of plain Qt and fails when Qt ends it otherwise). Before the window shows,
+// that is a display that could not be had.
 void OnExit() {
     switch (CurrentPhase.load()) {
     case Startup::Phase::Starting:
@@ -284,10 +293,13 @@ QString SystemPluginFolder() {
 
 // Qt loads plugins from its own folder and from the executable's; only the
 // first is the system's. Qt adds the executable's folder when the
-// application object is made and keeps what was removed before, so the
-// folder is made known first and then removed (checked with Qt 6.4.2; the
-// rows of tests/e2e/test_hostile_startup.py that plant a plugin beside the
-// program fail when Qt stops behaving so).
+// application object is made and then takes away again what was removed
+// from the paths it had worked out before, so the folder is made known first
+// (through QT_PLUGIN_PATH) and then removed; the paths stay the system's
+// folder alone from then on, with nothing to set again once Qt has started
+// (checked with Qt 6.4.2 and 6.8.2, whose QCoreApplicationPrivate::init
+// replays the change alike; test_planted of tests/e2e/test_hostile_startup.py
+// fails when Qt stops behaving so).
 void LoadPluginsFromSystemOnly() {
     const QString own = QFileInfo(Shell::ExecutablePath()).absolutePath();
     ::setenv("QT_PLUGIN_PATH", QFile::encodeName(own).constData(), 1);
@@ -315,7 +327,6 @@ void Startup::QtStarted() {
     QLoggingCategory::installFilter(SilentFilter);
     const std::lock_guard<std::mutex> lock(ReportLock);
     Report = {};
-    QCoreApplication::setLibraryPaths({SystemPluginFolder()});
 }
 
 bool Startup::TerminationRequested() {
