@@ -29,11 +29,12 @@ void FramePlacement::Place(const QRect& outer) {
     // The client rectangle comes from our own idea of the frame: Qt's may lag
     // behind the window manager's just after mapping.
     const QPoint origin = ScreenOrigin();
+    FPlaced =
+        QRect(origin.x() + outer.left() + FFrame.left(), origin.y() + outer.top() + FFrame.top(),
+              std::max(0, outer.width() - FFrame.left() - FFrame.right()),
+              std::max(0, outer.height() - FFrame.top() - FFrame.bottom()));
     FPlacing = true;
-    FWindow.setGeometry(origin.x() + outer.left() + FFrame.left(),
-                        origin.y() + outer.top() + FFrame.top(),
-                        std::max(0, outer.width() - FFrame.left() - FFrame.right()),
-                        std::max(0, outer.height() - FFrame.top() - FFrame.bottom()));
+    FWindow.setGeometry(FPlaced);
     FPlacing = false;
 }
 
@@ -86,8 +87,15 @@ void FramePlacement::FrameStated(const QMargins& frame) {
     FPending = false;
     if (frame == FFrame)
         return;
+    // A window manager may state a frame before it has framed the window
+    // that is not the one it then puts round it (mutter 48 states none: its
+    // frames are drawn by a client of its own, which measures them only
+    // once the window is framed). While the window still stands as it was
+    // placed, nothing has moved it since, and the frame now stated decides
+    // where its client area goes, so that the outer frame stays put.
+    const bool unmoved = FWindow.isVisible() && FWindow.geometry() == FPlaced;
     FFrame = frame;
     ApplyLimits();
-    if (first && NormalState(FWindow))
+    if ((first || unmoved) && NormalState(FWindow))
         Place(FOuter);
 }

@@ -53,7 +53,9 @@ protected:
     // The least outer size the window system lets a sizeable window have.
     virtual QSize MinimumFrame() const { return ClassicMinimumFrame; }
     // The window system's frame: the first answer after showing decides where
-    // the client area goes; later changes (maximizing, say) are its own business.
+    // the client area goes, and so does a changed frame while the window still
+    // stands where it was placed; later changes (maximizing, say) are its own
+    // business.
     void FrameStated(const QMargins& frame);
 
     QWidget& Window() const { return FWindow; }
@@ -65,6 +67,8 @@ private:
 
     QWidget& FWindow;
     QRect FOuter;
+    // The client area's rectangle as Place last put it.
+    QRect FPlaced;
     QMargins FFrame = ClassicFrame;
     bool FPending = false;
     bool FPlacing = false;
