@@ -95,26 +95,30 @@ private slots:
         QTest::addColumn<bool>("statedBefore");
         QTest::addColumn<QMargins>("stated");
         QTest::addColumn<bool>("answers");
+        QTest::addColumn<bool>("minimizedWhenFramed");
         QTest::addColumn<int>("asked");
         QTest::addColumn<QRect>("beforeShowing");
         QTest::addColumn<QRect>("afterAnswer");
         QTest::newRow("frame stated before showing: placed at once, nothing asked")
-            << true << ThinFrame << true << 0 << ClientIn(Outer, ThinFrame)
+            << true << ThinFrame << true << false << 0 << ClientIn(Outer, ThinFrame)
             << ClientIn(Outer, ThinFrame);
-        // As mutter 48 does: no frame until it has framed the window.
+        // As mutter 48 does: no frame until it has framed the window, which
+        // it keeps iconic until then.
         QTest::newRow("none stated before showing, another once framed: that one moves it")
-            << true << QMargins() << true << 0 << Outer << ClientIn(Outer, ThinFrame);
+            << true << QMargins() << true << true << 0 << Outer << ClientIn(Outer, ThinFrame);
         QTest::newRow("frame not yet stated: classic frame, the answer moves it")
-            << false << QMargins() << true << 1 << ClientIn(Outer, FramePlacement::ClassicFrame)
-            << ClientIn(Outer, ThinFrame);
+            << false << QMargins() << true << false << 1
+            << ClientIn(Outer, FramePlacement::ClassicFrame) << ClientIn(Outer, ThinFrame);
         QTest::newRow("window system that states no frame: the classic frame stays")
-            << false << QMargins() << false << 1 << ClientIn(Outer, FramePlacement::ClassicFrame)
+            << false << QMargins() << false << false << 1
+            << ClientIn(Outer, FramePlacement::ClassicFrame)
             << ClientIn(Outer, FramePlacement::ClassicFrame);
     }
     void clientAreaWhenShown() {
         QFETCH(bool, statedBefore);
         QFETCH(QMargins, stated);
         QFETCH(bool, answers);
+        QFETCH(bool, minimizedWhenFramed);
         QFETCH(int, asked);
         QFETCH(QRect, beforeShowing);
         QFETCH(QRect, afterAnswer);
@@ -129,6 +133,8 @@ private slots:
         QCOMPARE(window.geometry(), beforeShowing);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (minimizedWhenFramed)
+            window.setWindowState(Qt::WindowMinimized);
         // The window manager's answer (or its repetition) after mapping.
         if (answers)
             placement.Answer(ThinFrame);

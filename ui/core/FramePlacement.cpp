@@ -90,12 +90,15 @@ void FramePlacement::FrameStated(const QMargins& frame) {
     // A window manager may state a frame before it has framed the window
     // that is not the one it then puts round it (mutter 48 states none: its
     // frames are drawn by a client of its own, which measures them only
-    // once the window is framed). While the window still stands as it was
+    // once the window is framed, and until then it keeps the window iconic,
+    // which Qt takes for minimized). While the window still stands as it was
     // placed, nothing has moved it since, and the frame now stated decides
-    // where its client area goes, so that the outer frame stays put.
-    const bool unmoved = FWindow.isVisible() && FWindow.geometry() == FPlaced;
+    // where its client area goes, so that the outer frame stays put; a
+    // maximized window's frame is the window manager's.
+    const bool unmoved = FWindow.isVisible() && FWindow.geometry() == FPlaced &&
+                         !(FWindow.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
     FFrame = frame;
     ApplyLimits();
-    if ((first || unmoved) && NormalState(FWindow))
+    if ((first && NormalState(FWindow)) || unmoved)
         Place(FOuter);
 }
