@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -42,6 +43,7 @@ enum AtomName {
     NetClientList,
     NetWmAllowedActions,
     NetWmActionMinimize,
+    NetSupportingWmCheck,
     AtomCount
 };
 
@@ -61,6 +63,7 @@ xcb_atom_t Atom(xcb_connection_t* c, AtomName name) {
         "_NET_CLIENT_LIST",
         "_NET_WM_ALLOWED_ACTIONS",
         "_NET_WM_ACTION_MINIMIZE",
+        "_NET_SUPPORTING_WM_CHECK",
     };
     static xcb_connection_t* internedOn = nullptr;
     static xcb_atom_t atoms[AtomCount] = {};
@@ -214,6 +217,41 @@ private:
     bool FDone = false;
 };
 
+// The name the running window manager gives itself (_NET_WM_NAME on the
+// window its _NET_SUPPORTING_WM_CHECK names), empty when none says.
+std::string WindowManagerName(xcb_connection_t* c) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::string name;
+    xcb_get_property_reply_t* check = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, Atom(c, NetSupportingWmCheck), XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    if (check && xcb_get_property_value_length(check) == sizeof(xcb_window_t)) {
+        const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check));
+        xcb_get_property_reply_t* named = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, wm, Atom(c, NetWmName), Atom(c, Utf8String), 0, 64), nullptr);
+        if (named)
+            name.assign(static_cast<const char*>(xcb_get_property_value(named)),
+                        static_cast<size_t>(xcb_get_property_value_length(named)));
+        std::free(named);
+    }
+    std::free(check);
+    return name;
+}
+
+// weston's X window manager counts the shadow round its frames into the
+// frame it states: weston 14.0.2 (Debian 13) states 38, 38, 59 and 38 pixels
+// round a frame it draws 6, 6, 27 and 6 wide, its theme's shadow margin of
+// 32 a side; weston 10 (Debian 12) states no frame at all. Left as it is, the
+// window shrank by the shadow and showed scroll bars. The rows of
+// test_wayland_session.py measure the frame weston draws.
+QMargins WithoutWestonShadow(const QMargins& stated) {
+    constexpr int Shadow = 32;
+    if (stated.left() < Shadow || stated.top() < Shadow || stated.right() < Shadow ||
+        stated.bottom() < Shadow)
+        return stated;
+    return stated - QMargins(Shadow, Shadow, Shadow, Shadow);
+}
+
 // Asks the window manager for the frame it will put round the window, and
 // takes its answer from the window's _NET_FRAME_EXTENTS when it comes.
 class X11Placement final : public FramePlacement, public QAbstractNativeEventFilter {
@@ -222,6 +260,7 @@ public:
         : FramePlacement(window), FConnection(connection) {
         FExtents = Atom(connection, NetFrameExtents);
         FRequest = Atom(connection, NetRequestFrameExtents);
+        FWeston = WindowManagerName(connection) == "Weston WM";
         QCoreApplication::instance()->installNativeEventFilter(this);
         // Asked as soon as the form exists, the window manager has mostly
         // answered by the time the window is shown, which then maps in its place.
@@ -282,6 +321,8 @@ private:
             const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
             // Left, right, top, bottom.
             frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            if (FWeston)
+                frame = WithoutWestonShadow(*frame);
         }
         std::free(reply);
         return frame;
@@ -290,6 +331,7 @@ private:
     xcb_connection_t* FConnection;
     xcb_atom_t FExtents = XCB_ATOM_NONE;
     xcb_atom_t FRequest = XCB_ATOM_NONE;
+    bool FWeston = false;
 };
 
 // Qt never leaves a window's title empty: it puts the application's name
