@@ -44,6 +44,7 @@ enum AtomName {
     NetWmAllowedActions,
     NetWmActionMinimize,
     NetSupportingWmCheck,
+    NetWmStateDemandsAttention,
     AtomCount
 };
 
@@ -64,6 +65,7 @@ xcb_atom_t Atom(xcb_connection_t* c, AtomName name) {
         "_NET_WM_ALLOWED_ACTIONS",
         "_NET_WM_ACTION_MINIMIZE",
         "_NET_SUPPORTING_WM_CHECK",
+        "_NET_WM_STATE_DEMANDS_ATTENTION",
     };
     static xcb_connection_t* internedOn = nullptr;
     static xcb_atom_t atoms[AtomCount] = {};
@@ -506,6 +508,13 @@ void X11Shell::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bo
 
     // Switchers that list only windows a pager would show (xfwm4's) pass it by too.
     RequestState(c, id, active, Atom(c, NetWmStateSkipPager));
+    // Mapped while the main window is active, the owner is not given the
+    // focus, and icewm 3.7 and mutter 48 (Debian 13; icewm 3.3 of Debian 12
+    // does not) then mark it as demanding attention: its taskbar entry called
+    // for the user, and icewm's Alt+Tab went to it first, which hands the
+    // activation straight back to the main window. The application is active.
+    if (active)
+        RequestState(c, id, false, Atom(c, NetWmStateDemandsAttention));
     xcb_flush(c);
 }
 
