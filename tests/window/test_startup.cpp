@@ -158,6 +158,30 @@ private slots:
         QCOMPARE(placement.Frame(), QMargins(2, 30, 2, 2));
     }
 
+    void lateReportsOfEarlierPlacementsAreNoMoves() {
+        QWidget window;
+        ScriptedPlacement placement(window, std::nullopt, true);
+        placement.Place(Outer);
+        placement.BeforeShow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        placement.Answer(ThinFrame);
+        const QRect classic = ClientIn(Outer, FramePlacement::ClassicFrame);
+        const QRect thin = ClientIn(Outer, ThinFrame);
+        QCOMPARE(window.geometry(), thin);
+        // As mutter 48 reports them: the first placement, then the second's
+        // place with the first one's size, then the second.
+        for (const QRect& echo : {classic, QRect(thin.topLeft(), classic.size())}) {
+            window.setGeometry(echo);
+            QCOMPARE(placement.WindowMoved(), std::nullopt);
+        }
+        window.setGeometry(thin);
+        QCOMPARE(placement.WindowMoved(), std::optional(Outer));
+        // A move of the user's after that counts.
+        window.setGeometry(thin.translated(40, 10));
+        QCOMPARE(placement.WindowMoved(), std::optional(Outer.translated(40, 10)));
+    }
+
     void newFormsTakeTheApplicationsPlacement_data() {
         QTest::addColumn<bool>("maker");
         QTest::addColumn<QMargins>("frame");
