@@ -72,9 +72,9 @@ program: configure
 	cmake --build $(BUILD) --target Wertparameter
 
 # Every stage, then one line with the counts of each (tools/test-all).
-test: build windows web
+test: build debian13 windows web
 	@BUILD=$(BUILD) ASAN_BUILD=$(ASAN_BUILD) FUZZ_BUILD=$(FUZZ_BUILD) WINDOWS_BUILD=$(WINDOWS_BUILD) \
-	    WEB_BUILD=$(WEB_BUILD) \
+	    WEB_BUILD=$(WEB_BUILD) DEBIAN13_BUILD=$(DEBIAN13_BUILD) \
 	    FUZZ_TEST_SECONDS=$(FUZZ_TEST_SECONDS) CMAKE_GEN="$(CMAKE_GEN)" CHECK_SPDX=$(CHECK_SPDX) \
 	    tools/test-all
 

@@ -51,7 +51,7 @@ def _children(tree):
 def _press_line(tree, button):
     """The first action line under the button."""
     lines = [line.strip() for line in tree.splitlines()]
-    at = lines.index(f'push button "{button}"')
+    at = lines.index(f'ROLE_PUSH_BUTTON "{button}"')
     return next(line for line in lines[at + 1:] if line.startswith('action "'))
 
 
@@ -68,8 +68,8 @@ def test_the_tree(reader):
     program, ask = reader
     tree = ask("tree")
     lines = tree.splitlines()
-    assert lines[0] == f'application "{APP}" - {DESCRIPTION}'
-    assert _children(tree) == [f'frame "{program.title}"'], "the application's one window"
+    assert lines[0] == f'ROLE_APPLICATION "{APP}" - {DESCRIPTION}'
+    assert _children(tree) == [f'ROLE_FRAME "{program.title}"'], "the application's one window"
     presses = {b: _press_line(tree, b) for b, _ in PRESS_KEYS}
     assert presses == {b: f'action "Drücken" "Klickt die Schaltfläche" keys "{keys}"'
                        for b, keys in PRESS_KEYS}

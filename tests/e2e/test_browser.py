@@ -70,7 +70,7 @@ def test_the_window_looks_as_on_linux(program, linux_window, places):
     report = {}
     # Every control the Linux program publishes, the window's frame aside.
     for name, (x, y, w, h) in places.items():
-        if name.startswith("frame|"):
+        if name.startswith("ROLE_FRAME|"):
             continue
         a = linux_window.crop((x, y, x + w, y + h)).getdata()
         b = shot.crop((cx + x, cy + y, cx + x + w, cy + y + h)).getdata()

@@ -36,7 +36,8 @@ MAINICON = os.path.join(conftest.ROOT, "res", "mainicon.xpm")
 EXECUTABLE = "Wertparameter"
 PACKAGE = "wertparameter"
 ICON_SIZES = (16, 24, 32, 48, 64, 128, 256)
-TOOLS = ("dpkg-deb", "desktop-file-validate", "appstreamcli", "lintian", "man", "convert")
+TOOLS = ("dpkg-deb", "dpkg-query", "dpkg-architecture", "fc-match", "desktop-file-validate", "appstreamcli",
+         "lintian", "man", "convert")
 
 
 def run(*argv, check=False, **kwargs):
@@ -87,12 +88,55 @@ def test_control_field(deb, name, good):
     assert good(value), f"{name}: {value!r}"
 
 
-# The fonts by hand, the libraries as dpkg-shlibdeps found them.
-@pytest.mark.parametrize("dependency", ["fonts-liberation2", "libc6", "libqt6core6", "libqt6gui6",
-                                        "libqt6widgets6", "libxcb1"])
-def test_depends_on(deb, dependency):
+def _font_file(family):
+    return run("fc-match", "-f", "%{file}", family, check=True).stdout
+
+
+def _library(name):
+    triplet = run("dpkg-architecture", "-qDEB_HOST_MULTIARCH", check=True).stdout.strip()
+    return f"*/{triplet}/{name}"
+
+
+def _holder(path):
+    """(package, version) that holds path (a dpkg-query pattern) on this
+    machine, as dpkg has it."""
+    found = run("dpkg-query", "-S", path, check=True).stdout.splitlines()
+    packages = {line.split(":")[0] for line in found}
+    assert len(packages) == 1, f"{path} is held by {sorted(packages)}"
+    package = packages.pop()
+    return package, run("dpkg-query", "-W", "-f", "${Version}", package, check=True).stdout
+
+
+def _satisfied_by(depends, package, version):
+    """The alternatives of depends that the package at that version meets."""
+    met = []
+    for alternative in re.split(r"\s*[,|]\s*", depends):
+        m = re.fullmatch(r"(\S+)(?: \((<<|<=|=|>=|>>) ([^)]+)\))?", alternative)
+        assert m, f"a dependency dpkg would not read: {alternative!r}"
+        name, relation, wanted = m.groups()
+        op = {"<<": "lt", "<=": "le", "=": "eq", ">=": "ge", ">>": "gt"}.get(relation)
+        if name == package and (not op or run("dpkg", "--compare-versions", version, op, wanted).returncode == 0):
+            met.append(alternative)
+    return met
+
+
+# What the package asks for, by what the program takes from each package: the
+# package that holds it on the release the rows run on, as dpkg says (Qt's
+# libraries are libqt6core6 and so on on Debian 12, libqt6core6t64 on 13;
+# the Liberation fonts 2 are fonts-liberation2 on 12, fonts-liberation on
+# 13). The fonts by hand, the libraries as dpkg-shlibdeps found them.
+@pytest.mark.parametrize("path", [
+    pytest.param(lambda: _font_file("Liberation Sans"), id="the window's fonts"),
+    pytest.param(lambda: _library("libc.so.6"), id="the C library"),
+    pytest.param(lambda: _library("libQt6Core.so.6"), id="Qt Core"),
+    pytest.param(lambda: _library("libQt6Gui.so.6"), id="Qt Gui"),
+    pytest.param(lambda: _library("libQt6Widgets.so.6"), id="Qt Widgets"),
+    pytest.param(lambda: _library("libxcb.so.1"), id="xcb"),
+])
+def test_depends_on(deb, path):
     depends = field("Depends")
-    assert re.search(rf"(^|, ){re.escape(dependency)}( |,|$)", depends), f"Depends: {depends}"
+    package, version = _holder(path())
+    assert _satisfied_by(depends, package, version), f"{package} {version} meets no part of Depends: {depends}"
 
 
 def test_holds_exactly_the_program_its_documentation_and_desktop_files(deb):

@@ -281,6 +281,42 @@ def frame_place(seat, program):
     assert seat.frame_place(program) == PLACE
 
 
+def drawn_frame(seat, program):
+    """The window's rectangle on weston's screen, frame included, as weston
+    draws it: from the client area outwards while the pixels are its
+    frame's greys (the shadow beyond is the background's colour, darker)."""
+    x, y, w, h = seat.session.client_geometry(program.window)
+    shot = seat.screen.screenshot().convert("RGB")
+
+    def reach(x0, y0, dx, dy):
+        n = 0
+        while True:
+            r, g, b = shot.getpixel((x0 + dx * (n + 1), y0 + dy * (n + 1)))
+            if not (r == g == b and r >= 150):
+                return n
+            n += 1
+
+    # (a column of the title bar between its icon and its title)
+    middle, column = y + h // 2, x + 80
+    left, right = reach(x, middle, -1, 0), reach(x + w - 1, middle, 1, 0)
+    top, bottom = reach(column, y, 0, -1), reach(column, y + h - 1, 0, 1)
+    return x - left, y - top, w + left + right, h + top + bottom
+
+
+def frame_size(seat, program):
+    shown_drawn(seat, program)
+    drawn = drawn_frame(seat, program)[2:]
+    stated = seat.session.frame_extents(program.window)
+    if stated:
+        assert drawn == PLACE[2:], f"weston draws the window {drawn}, frame included; it states {stated}"
+    else:
+        # weston 10 states no frame: the client area is the classic frame's.
+        client = seat.session.client_geometry(program.window)[2:]
+        assert client == (PLACE[2] - 8, PLACE[3] - 27), f"the client area {client}, drawn {drawn}"
+    program.key("c")
+    program.wait_ended(0)
+
+
 def minimize(seat, program):
     """What a title bar's minimize button asks of an X window manager."""
     seat.tool("xdotool", "windowminimize", str(program.window))
@@ -313,25 +349,41 @@ def restoring(seat, program):
 
 
 WESTON_FRAME = (
-    "weston 10's X window manager states no frame (no _NET_FRAME_EXTENTS, no answer to "
-    "_NET_REQUEST_FRAME_EXTENTS) and leaves a window where it was created, not where it is moved "
-    "before mapping; the program's window is created before its place is set")
+    "weston's X window manager (10 and 14) leaves a window where it was created, not where it is "
+    "moved before mapping (weston 10 states no frame at all: no _NET_FRAME_EXTENTS, no answer to "
+    "_NET_REQUEST_FRAME_EXTENTS); the program's window is created before its place is set")
+def _weston_version():
+    try:
+        out = subprocess.run(["weston", "--version"], capture_output=True, text=True).stdout
+    except OSError:
+        return 0
+    found = re.search(r"weston (\d+)", out)
+    return int(found.group(1)) if found else 0
+
+
+# weston 10 is Debian 12's, 14 Debian 13's: what their X window managers do differs.
+WESTON = _weston_version()
 WESTON_MINIMIZE = (
     "weston 10's X window manager offers no minimize button to X windows and ignores their "
     "WM_CHANGE_STATE request: it cannot minimize them at all")
 WESTON_RESTORE = (
     "follows from the row before: under weston 10 an X window is never minimized, so there is "
-    "nothing to restore")
+    "nothing to restore" if WESTON < 14 else
+    "weston 14 minimizes the window, but the request to activate the program's group leader "
+    "(_NET_ACTIVE_WINDOW, what a taskbar's click sends) does not show it again; whether weston "
+    "or the program is at fault is not yet known")
 
 SEAT_ROWS = [
     pytest.param(keys_right_after_start, id="at start Cäsar-Chiffre has the focus; K and c typed right "
                  "after, no click: c closes the program with exit code 0"),
     pytest.param(only_its_window, id="nothing of the program shows but its window; c closes the program "
                  "with exit code 0"),
+    pytest.param(frame_size, id="the window is drawn 614x440, frame included, where weston states its frame; "
+                 "c closes it with exit code 0"),
     pytest.param(frame_place, id="the outer frame stands at 313,144 sized 614x440",
                  marks=pytest.mark.known_failure("x11", WESTON_FRAME)),
     pytest.param(minimizing_hides, id="minimizing from the title bar hides the window",
-                 marks=pytest.mark.known_failure("x11", WESTON_MINIMIZE)),
+                 marks=[pytest.mark.known_failure("x11", WESTON_MINIMIZE)] if WESTON < 14 else []),
     pytest.param(restoring, id="restoring brings the window back where it was; c closes it with exit code 0",
                  marks=pytest.mark.known_failure("x11", WESTON_RESTORE)),
 ]

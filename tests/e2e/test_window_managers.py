@@ -222,6 +222,17 @@ def one_taskbar_entry(d):
     assert d.session.title(d.owner) == APP_TITLE
 
 
+def no_call_for_attention(d):
+    # A window manager that gives a window mapped beside an active one no
+    # focus may mark it as demanding attention: the taskbar entry would call
+    # for the user, and a switcher go to it first.
+    d.wait_taskbar()
+    d.wait_focus()
+    calls = d.session.settled(lambda w: d.has_state(w, "_NET_WM_STATE_DEMANDS_ATTENTION"), d.owner,
+                              wanted=False)
+    assert calls is False, f"the owner's states: {d.session.atom_names(d.owner, '_NET_WM_STATE')}"
+
+
 def taskbar_icon(d):
     sizes = x11.icon_sizes(d.session, d.owner)
     assert (32, 32) in sizes, f"no 32x32 _NET_WM_ICON on the owner window: {sizes}"
@@ -342,6 +353,7 @@ def closes_by(how):
 ROWS = {
     "the outer frame stands at 313,144 sized 614x440": frame_place,
     f"one taskbar entry, the owner window, titled {APP_TITLE}": one_taskbar_entry,
+    "the taskbar entry calls for no attention while the program is active": no_call_for_attention,
     "the taskbar entry's icon is mainicon.xpm": taskbar_icon,
     "the title bar offers MINIMIZE": offers("MINIMIZE"),
     "the title bar offers MAXIMIZE_HORZ": offers("MAXIMIZE_HORZ"),

@@ -93,27 +93,37 @@ private slots:
 
     void clientAreaWhenShown_data() {
         QTest::addColumn<bool>("statedBefore");
+        QTest::addColumn<QMargins>("stated");
         QTest::addColumn<bool>("answers");
+        QTest::addColumn<bool>("minimizedWhenFramed");
         QTest::addColumn<int>("asked");
         QTest::addColumn<QRect>("beforeShowing");
         QTest::addColumn<QRect>("afterAnswer");
         QTest::newRow("frame stated before showing: placed at once, nothing asked")
-            << true << true << 0 << ClientIn(Outer, ThinFrame) << ClientIn(Outer, ThinFrame);
-        QTest::newRow("frame not yet stated: classic frame, the answer moves it")
-            << false << true << 1 << ClientIn(Outer, FramePlacement::ClassicFrame)
+            << true << ThinFrame << true << false << 0 << ClientIn(Outer, ThinFrame)
             << ClientIn(Outer, ThinFrame);
+        // As mutter 48 does: no frame until it has framed the window, which
+        // it keeps iconic until then.
+        QTest::newRow("none stated before showing, another once framed: that one moves it")
+            << true << QMargins() << true << true << 0 << Outer << ClientIn(Outer, ThinFrame);
+        QTest::newRow("frame not yet stated: classic frame, the answer moves it")
+            << false << QMargins() << true << false << 1
+            << ClientIn(Outer, FramePlacement::ClassicFrame) << ClientIn(Outer, ThinFrame);
         QTest::newRow("window system that states no frame: the classic frame stays")
-            << false << false << 1 << ClientIn(Outer, FramePlacement::ClassicFrame)
+            << false << QMargins() << false << false << 1
+            << ClientIn(Outer, FramePlacement::ClassicFrame)
             << ClientIn(Outer, FramePlacement::ClassicFrame);
     }
     void clientAreaWhenShown() {
         QFETCH(bool, statedBefore);
+        QFETCH(QMargins, stated);
         QFETCH(bool, answers);
+        QFETCH(bool, minimizedWhenFramed);
         QFETCH(int, asked);
         QFETCH(QRect, beforeShowing);
         QFETCH(QRect, afterAnswer);
         QWidget window;
-        ScriptedPlacement placement(window, statedBefore ? std::optional(ThinFrame) : std::nullopt,
+        ScriptedPlacement placement(window, statedBefore ? std::optional(stated) : std::nullopt,
                                     answers);
         placement.Place(Outer);
         QCOMPARE(window.geometry(), ClientIn(Outer, FramePlacement::ClassicFrame));
@@ -123,12 +133,53 @@ private slots:
         QCOMPARE(window.geometry(), beforeShowing);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (minimizedWhenFramed)
+            window.setWindowState(Qt::WindowMinimized);
         // The window manager's answer (or its repetition) after mapping.
         if (answers)
             placement.Answer(ThinFrame);
         QCOMPARE(window.geometry(), afterAnswer);
         QCOMPARE(placement.Frame(),
                  answers || statedBefore ? ThinFrame : FramePlacement::ClassicFrame);
+    }
+
+    void aChangedFrameLeavesAMovedWindowWhereItIs() {
+        QWidget window;
+        ScriptedPlacement placement(window, ThinFrame, true);
+        placement.Place(Outer);
+        placement.BeforeShow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        // Dragged by the user, then framed anew (another theme, say).
+        const QRect dragged = ClientIn(Outer, ThinFrame).translated(50, 30);
+        window.setGeometry(dragged);
+        placement.Answer(QMargins(2, 30, 2, 2));
+        QCOMPARE(window.geometry(), dragged);
+        QCOMPARE(placement.Frame(), QMargins(2, 30, 2, 2));
+    }
+
+    void lateReportsOfEarlierPlacementsAreNoMoves() {
+        QWidget window;
+        ScriptedPlacement placement(window, std::nullopt, true);
+        placement.Place(Outer);
+        placement.BeforeShow();
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        placement.Answer(ThinFrame);
+        const QRect classic = ClientIn(Outer, FramePlacement::ClassicFrame);
+        const QRect thin = ClientIn(Outer, ThinFrame);
+        QCOMPARE(window.geometry(), thin);
+        // As mutter 48 reports them: the first placement, then the second's
+        // place with the first one's size, then the second.
+        for (const QRect& echo : {classic, QRect(thin.topLeft(), classic.size())}) {
+            window.setGeometry(echo);
+            QCOMPARE(placement.WindowMoved(), std::nullopt);
+        }
+        window.setGeometry(thin);
+        QCOMPARE(placement.WindowMoved(), std::optional(Outer));
+        // A move of the user's after that counts.
+        window.setGeometry(thin.translated(40, 10));
+        QCOMPARE(placement.WindowMoved(), std::optional(Outer.translated(40, 10)));
     }
 
     void newFormsTakeTheApplicationsPlacement_data() {

@@ -10,7 +10,7 @@
 #include <QResizeEvent>
 #include <QScrollArea>
 
-// The top-level window of a form: reports the window system's moves and resizes.
+// The top-level window of a form: reports the window system's moves, resizes and state changes.
 class FormWindow final : public ControlWidget<QWidget, TForm> {
 public:
     using ControlWidget::ControlWidget;
@@ -31,6 +31,13 @@ protected:
     void moveEvent(QMoveEvent* e) override {
         QWidget::moveEvent(e);
         if (alive)
+            control().WindowGeometryChanged();
+    }
+    // Back in its normal state, the window may need placing in the frame
+    // the window system stated meanwhile.
+    void changeEvent(QEvent* e) override {
+        QWidget::changeEvent(e);
+        if (alive && e->type() == QEvent::WindowStateChange)
             control().WindowGeometryChanged();
     }
 };

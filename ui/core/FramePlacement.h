@@ -15,6 +15,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -27,10 +28,10 @@ public:
 
     // Puts the window's outer frame at outer.
     void Place(const QRect& outer);
-    // The window system moved or resized the window: where its outer frame
-    // stands now, which later placements keep; nothing while that is not
-    // known yet, while the window is not shown in its normal state, or while
-    // Place itself moves it.
+    // The window system moved or resized the window, or changed its state:
+    // where its outer frame stands now, which later placements keep; nothing
+    // while that is not known yet, while the window is not shown in its
+    // normal state, or while Place itself moves it.
     std::optional<QRect> WindowMoved();
     // Before the window is shown.
     void BeforeShow();
@@ -53,7 +54,9 @@ protected:
     // The least outer size the window system lets a sizeable window have.
     virtual QSize MinimumFrame() const { return ClassicMinimumFrame; }
     // The window system's frame: the first answer after showing decides where
-    // the client area goes; later changes (maximizing, say) are its own business.
+    // the client area goes, and so does a changed frame while the window still
+    // stands where it was placed; later changes (maximizing, say) are its own
+    // business.
     void FrameStated(const QMargins& frame);
 
     QWidget& Window() const { return FWindow; }
@@ -62,9 +65,19 @@ private:
     // The least size the user may give the window: the least frame, as a
     // client size inside the frame.
     void ApplyLimits();
+    // The window still stands where Place put it, not maximized, but the
+    // frame has changed since.
+    bool Reframed() const;
 
     QWidget& FWindow;
     QRect FOuter;
+    // The client area's rectangle as Place last put it, and the frame it
+    // was put in.
+    QRect FPlaced;
+    QMargins FPlacedIn = ClassicFrame;
+    // The client rectangles of the placements the window system has not yet
+    // been seen to carry out, the last one's included.
+    std::vector<QRect> FRequested;
     QMargins FFrame = ClassicFrame;
     bool FPending = false;
     bool FPlacing = false;

@@ -8,7 +8,10 @@
     atspi.py places APP          "x y width height role|name", one line for
                                  each named object, on the screen
 
-The tree has one line an object, "role "name"" indented by depth, with
+A role is named by pyatspi's constant for it (ROLE_PUSH_BUTTON), not by the
+name at-spi gives it, which changes between its versions (at-spi2 2.46 says
+"push button", 2.56 "button"). The tree has one line an object, "role "name""
+indented by depth, with
 "- description" when it has one, and below it one line an action:
 "action "name" "description" keys "key binding"". Waits up to 10 s for the
 application to appear on the bus. Exit code 2: the application or the object
@@ -42,8 +45,14 @@ def actions(obj):
             for i in range(action.nActions)]
 
 
+def role(obj):
+    """The object's role as pyatspi's constant names it: at-spi's own enum
+    is renamed too (ATSPI_ROLE_BUTTON in 2.56), its value is not."""
+    return str(pyatspi.Role(int(obj.getRole())))
+
+
 def tree(obj, depth=0):
-    line = "  " * depth + f'{obj.getRoleName()} "{obj.name}"'
+    line = "  " * depth + f'{role(obj)} "{obj.name}"'
     if obj.description:
         line += f" - {obj.description}"
     print(line)
@@ -54,7 +63,8 @@ def tree(obj, depth=0):
 
 
 def find(obj, role, name):
-    if obj.getRoleName() == role and obj.name == name:
+    """The first object of the role (a pyatspi.ROLE_* value) and the name."""
+    if obj.getRole() == role and obj.name == name:
         return obj
     for i in range(obj.childCount):
         found = find(obj.getChildAtIndex(i), role, name)
@@ -64,10 +74,10 @@ def find(obj, role, name):
 
 
 def places(obj):
-    if obj.name and obj.getRoleName() != "application":
+    if obj.name and obj.getRole() != pyatspi.ROLE_APPLICATION:
         with_extents = obj.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         print(with_extents.x, with_extents.y, with_extents.width, with_extents.height,
-              f"{obj.getRoleName()}|{obj.name}")
+              f"{role(obj)}|{obj.name}")
     for i in range(obj.childCount):
         places(obj.getChildAtIndex(i))
 
@@ -77,12 +87,12 @@ def main(argv):
     if command == "tree":
         tree(app)
     elif command == "press":
-        button = find(app, "push button", argv[3])
+        button = find(app, pyatspi.ROLE_PUSH_BUTTON, argv[3])
         if button is None:
             sys.exit(2)
         print("done" if button.queryAction().doAction(0) else "refused")
     elif command == "text":
-        field = find(app, "text", argv[3])
+        field = find(app, pyatspi.ROLE_TEXT, argv[3])
         if field is None:
             sys.exit(2)
         print(field.queryText().getText(0, -1))

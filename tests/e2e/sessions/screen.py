@@ -35,14 +35,15 @@ FOCUS_MARK = 8
 def read_places(env, application="Wertparameter"):
     """{name: (x, y, width, height)} on the screen of every named object of
     the running application, from the accessibility bus of env: a button or
-    the field by its name, anything else as "role|name"."""
+    the field by its name, anything else as "role|name" (the role as
+    pyatspi's constant names it: "ROLE_FRAME|Wertparameter")."""
     out = subprocess.run(["/usr/bin/python3", os.path.join(HERE, "atspi.py"), "places", application],
                          env=env, capture_output=True, text=True, check=True).stdout
     places = {}
     for line in out.splitlines():
         x, y, w, h, named = line.split(" ", 4)
         role, name = named.split("|", 1)
-        key = name if role in ("push button", "text") else named
+        key = name if role in ("ROLE_PUSH_BUTTON", "ROLE_TEXT") else named
         places.setdefault(key, (int(x), int(y), int(w), int(h)))
     return places
 

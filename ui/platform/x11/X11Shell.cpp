@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,6 +49,8 @@ public:
         NetClientList,
         NetWmAllowedActions,
         NetWmActionMinimize,
+        NetSupportingWmCheck,
+        NetWmStateDemandsAttention,
         Count
     };
 
@@ -76,6 +79,8 @@ private:
             "_NET_CLIENT_LIST",
             "_NET_WM_ALLOWED_ACTIONS",
             "_NET_WM_ACTION_MINIMIZE",
+            "_NET_SUPPORTING_WM_CHECK",
+            "_NET_WM_STATE_DEMANDS_ATTENTION",
         };
         xcb_intern_atom_cookie_t cookies[Count];
         for (int i = 0; i < Count; ++i)
@@ -238,6 +243,41 @@ private:
     bool FDone = false;
 };
 
+// The name the running window manager gives itself (_NET_WM_NAME on the
+// window its _NET_SUPPORTING_WM_CHECK names), empty when none says.
+std::string WindowManagerName(xcb_connection_t* c, const X11Atoms& atom) {
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    std::string name;
+    xcb_get_property_reply_t* check = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, root, atom[NetSupportingWmCheck], XCB_ATOM_WINDOW, 0, 1),
+        nullptr);
+    if (check && xcb_get_property_value_length(check) == sizeof(xcb_window_t)) {
+        const xcb_window_t wm = *static_cast<const xcb_window_t*>(xcb_get_property_value(check));
+        xcb_get_property_reply_t* named = xcb_get_property_reply(
+            c, xcb_get_property(c, 0, wm, atom[NetWmName], atom[Utf8String], 0, 64), nullptr);
+        if (named)
+            name.assign(static_cast<const char*>(xcb_get_property_value(named)),
+                        static_cast<size_t>(xcb_get_property_value_length(named)));
+        std::free(named);
+    }
+    std::free(check);
+    return name;
+}
+
+// weston's X window manager counts the shadow round its frames into the
+// frame it states: weston 14.0.2 (Debian 13) states 38, 38, 59 and 38 pixels
+// round a frame it draws 6, 6, 27 and 6 wide, its theme's shadow margin of
+// 32 a side; weston 10 (Debian 12) states no frame at all. Left as it is, the
+// window shrank by the shadow and showed scroll bars. The rows of
+// test_wayland_session.py measure the frame weston draws.
+QMargins WithoutWestonShadow(const QMargins& stated) {
+    constexpr int Shadow = 32;
+    if (stated.left() < Shadow || stated.top() < Shadow || stated.right() < Shadow ||
+        stated.bottom() < Shadow)
+        return stated;
+    return stated - QMargins(Shadow, Shadow, Shadow, Shadow);
+}
+
 // Asks the window manager for the frame it will put round the window, and
 // takes its answer from the window's _NET_FRAME_EXTENTS when it comes.
 class X11Placement final : public FramePlacement, public QAbstractNativeEventFilter {
@@ -246,6 +286,7 @@ public:
         : FramePlacement(window), FConnection(connection) {
         FExtents = atom[NetFrameExtents];
         FRequest = atom[NetRequestFrameExtents];
+        FWeston = WindowManagerName(connection, atom) == "Weston WM";
         QCoreApplication::instance()->installNativeEventFilter(this);
         // Asked as soon as the form exists, the window manager has mostly
         // answered by the time the window is shown, which then maps in its place.
@@ -306,6 +347,8 @@ private:
             const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
             // Left, right, top, bottom.
             frame = QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+            if (FWeston)
+                frame = WithoutWestonShadow(*frame);
         }
         std::free(reply);
         return frame;
@@ -314,6 +357,7 @@ private:
     xcb_connection_t* FConnection;
     xcb_atom_t FExtents = XCB_ATOM_NONE;
     xcb_atom_t FRequest = XCB_ATOM_NONE;
+    bool FWeston = false;
 };
 
 // Qt never leaves a window's title empty: it puts the application's name
@@ -500,6 +544,13 @@ void X11Shell::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bo
 
     // Switchers that list only windows a pager would show (xfwm4's) pass it by too.
     RequestState(c, *FAtoms, id, active, (*FAtoms)[NetWmStateSkipPager]);
+    // Mapped while the main window is active, the owner is not given the
+    // focus, and icewm 3.7 and mutter 48 (Debian 13; icewm 3.3 of Debian 12
+    // does not) then mark it as demanding attention: its taskbar entry called
+    // for the user, and icewm's Alt+Tab went to it first, which hands the
+    // activation straight back to the main window. The application is active.
+    if (active)
+        RequestState(c, *FAtoms, id, false, (*FAtoms)[NetWmStateDemandsAttention]);
     xcb_flush(c);
 }
 
