@@ -233,6 +233,20 @@ def no_call_for_attention(d):
     assert calls is False, f"the owner's states: {d.session.atom_names(d.owner, '_NET_WM_STATE')}"
 
 
+def no_later_call_for_attention(d):
+    # A window manager may mark it later, as mutter does once it shows the
+    # window: here the mark comes as a pager asks for it (EWMH: add, the
+    # state, from a pager), and the program takes it off again.
+    d.wait_taskbar()
+    d.wait_focus()
+    d.session.client_message(d.owner, "_NET_WM_STATE",
+                             [1, d.session.atom("_NET_WM_STATE_DEMANDS_ATTENTION"), 0, 2])
+    calls = d.session.settled(lambda w: d.has_state(w, "_NET_WM_STATE_DEMANDS_ATTENTION"), d.owner,
+                              wanted=False)
+    assert calls is False, (f"a later call for attention stays: the owner's states: "
+                            f"{d.session.atom_names(d.owner, '_NET_WM_STATE')}")
+
+
 def taskbar_icon(d):
     sizes = x11.icon_sizes(d.session, d.owner)
     assert (32, 32) in sizes, f"no 32x32 _NET_WM_ICON on the owner window: {sizes}"
@@ -354,6 +368,7 @@ ROWS = {
     "the outer frame stands at 313,144 sized 614x440": frame_place,
     f"one taskbar entry, the owner window, titled {APP_TITLE}": one_taskbar_entry,
     "the taskbar entry calls for no attention while the program is active": no_call_for_attention,
+    "a later call for attention is taken off while the program is active": no_later_call_for_attention,
     "the taskbar entry's icon is mainicon.xpm": taskbar_icon,
     "the title bar offers MINIMIZE": offers("MINIMIZE"),
     "the title bar offers MAXIMIZE_HORZ": offers("MAXIMIZE_HORZ"),
@@ -369,6 +384,10 @@ ROWS = {
 }
 
 KNOWN_FAILURES = {
+    ("fluxbox", "a later call for attention is taken off while the program is active"):
+        "fluxbox 1.3.7 keeps a call for attention that a pager asked for until the window gets the "
+        "focus: it takes no request to drop the state (the program's request leaves "
+        "_NET_WM_STATE_DEMANDS_ATTENTION on the owner), and it never marks the owner itself",
     ("xfwm4", "the title bar offers MINIMIZE"):
         "the title bar does show the minimize button: once the main window stops skipping the taskbar "
         "xfwm4 4.18 redraws its frame (clientUpdateNetState, frameQueueDraw) and frame.c draws the hide "

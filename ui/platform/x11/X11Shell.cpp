@@ -378,6 +378,58 @@ void KeepEmptyTitle(xcb_connection_t* c, const X11Atoms& atom, const QWidget& wi
 
 } // namespace
 
+// icewm 3.7 and mutter 48 (Debian 13; icewm 3.3 of Debian 12 does not)
+// mark the owner window as demanding attention when it is mapped beside the
+// active main window without the focus, and mutter may do so some time after
+// the map, once it shows the window: the taskbar entry would call for the
+// user, and icewm's Alt+Tab went to the owner first, which hands the
+// activation straight back to the main window. While the application is
+// active the mark is taken off whenever it appears. The row "the taskbar
+// entry calls for no attention while the program is active" of
+// tests/e2e/test_window_managers.py shows it.
+class AttentionKeeper final : public QAbstractNativeEventFilter {
+public:
+    AttentionKeeper(xcb_connection_t* c, const X11Atoms& atoms, xcb_window_t owner)
+        : FConnection(c), FAtom(atoms), FOwner(owner) {
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    ~AttentionKeeper() override {
+        if (QCoreApplication* app = QCoreApplication::instance())
+            app->removeNativeEventFilter(this);
+    }
+
+    void SetActive(bool active) {
+        FActive = active;
+        Keep();
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr* /*result*/) override {
+        if (!FActive || type != "xcb_generic_event_t")
+            return false;
+        const auto* generic = static_cast<const xcb_generic_event_t*>(message);
+        if ((generic->response_type & 0x7F) != XCB_PROPERTY_NOTIFY)
+            return false;
+        const auto* notify = static_cast<const xcb_property_notify_event_t*>(message);
+        if (notify->window == FOwner && notify->atom == FAtom[NetWmState])
+            Keep();
+        return false;
+    }
+
+private:
+    void Keep() {
+        if (!FActive || !Contains(ReadList(FConnection, FOwner, FAtom[NetWmState]),
+                                  FAtom[NetWmStateDemandsAttention]))
+            return;
+        RequestState(FConnection, FAtom, FOwner, false, FAtom[NetWmStateDemandsAttention]);
+        xcb_flush(FConnection);
+    }
+
+    xcb_connection_t* FConnection;
+    const X11Atoms& FAtom;
+    xcb_window_t FOwner;
+    bool FActive = false;
+};
+
 std::unique_ptr<Shell> Shell::Make(Requests requests) {
     if (xcb_connection_t* c = Connection())
         return std::make_unique<X11Shell>(std::move(requests), c);
@@ -412,6 +464,7 @@ void X11Shell::Release() {
     OwnerShell::Release();
     // The stand-in watches the main window, which goes before the shell.
     FStandIn.reset();
+    FAttention.reset();
 }
 
 void X11Shell::PrepareOwnerWindow(QWidget& ownerWidget) {
@@ -544,14 +597,10 @@ void X11Shell::MainWindowActivated(QWidget& /*window*/, QWidget& ownerWidget, bo
 
     // Switchers that list only windows a pager would show (xfwm4's) pass it by too.
     RequestState(c, *FAtoms, id, active, (*FAtoms)[NetWmStateSkipPager]);
-    // Mapped while the main window is active, the owner is not given the
-    // focus, and icewm 3.7 and mutter 48 (Debian 13; icewm 3.3 of Debian 12
-    // does not) then mark it as demanding attention: its taskbar entry called
-    // for the user, and icewm's Alt+Tab went to it first, which hands the
-    // activation straight back to the main window. The application is active.
-    if (active)
-        RequestState(c, *FAtoms, id, false, (*FAtoms)[NetWmStateDemandsAttention]);
     xcb_flush(c);
+    if (!FAttention)
+        FAttention = std::make_unique<AttentionKeeper>(c, *FAtoms, id);
+    FAttention->SetActive(active);
 }
 
 std::unique_ptr<FramePlacement> X11Shell::MakePlacement(QWidget& window) {

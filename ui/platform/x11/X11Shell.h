@@ -27,6 +27,7 @@
 
 class QAbstractNativeEventFilter;
 class X11Atoms;
+class AttentionKeeper;
 
 class X11Shell final : public OwnerShell {
 public:
@@ -52,4 +53,6 @@ private:
     // Watches the main window's minimize, where it may not skip the taskbar.
     std::unique_ptr<QAbstractNativeEventFilter> FStandIn;
     bool FMainTransient = false;
+    // Takes the owner's call for attention off while the application is active.
+    std::unique_ptr<AttentionKeeper> FAttention;
 };
