@@ -91,17 +91,19 @@ fuzz-build: deps
 fuzz: fuzz-build
 	tools/run-fuzz $(FUZZ_SECONDS) $(FUZZ_BUILD)
 
-# The Debian package, $(BUILD)/package/wertparameter_<version>_<arch>.deb (CPack).
+# The Debian packages, $(BUILD)/package/wertparameter_<version>_<arch>.deb (CPack)
+# for Debian 12 and the same in $(DEBIAN13_BUILD)/package/ for Debian 13.
 # "make test" makes it too, as the fixture of the package's end-to-end test.
 # Beside it, in $(WINDOWS_BUILD)/package/, the Windows program as a zip
 # (Wertparameter-<version>-windows.zip) and an installer (Wertparameter-<version>.msi),
 # and their Corresponding Source (Wertparameter-<version>-Quelltext.tar.gz and
 # Qt-<Qt version>-Quelltext/): see packaging/windows. And the page's zip,
 # $(WEB_BUILD)/package/Wertparameter-<version>-web.zip.
-package: build windows web
+package: build debian13 windows web
 	cmake --build $(BUILD) --target package
+	tools/in-debian13 cmake --build $(DEBIAN13_BUILD) --target package
 	tools/in-debian13 cmake --build $(WINDOWS_BUILD) --target package wp_msi wp_source
-	cmake --build $(WEB_BUILD) --target package
+	tools/in-debian13 cmake --build $(WEB_BUILD) --target package
 
 # Starts the program; without a display, on a private X server: see tools/run.
 run: program

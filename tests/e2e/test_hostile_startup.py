@@ -140,14 +140,14 @@ SERVER_DIES = {
 }
 
 
-def _try_dying(session, how, log, midway=False, path=None, title=TITLE):
+def _try_dying(session, how, log, midway=False, path=None, title=TITLE, env=None):
     proxy = DisplayProxy(session.display, cut_after=how if isinstance(how, int) else None,
                          midway=midway)
     try:
         if how == "before":
             proxy.cut()
         process = session.start([path or program()], log,
-                                env={**session.env, "DISPLAY": proxy.display})
+                                env={**session.env, **(env or {}), "DISPLAY": proxy.display})
         if how != "before":
             # The proxy cuts at its moment (a start may take fewer messages
             # than the one counted); once the window is mapped, it goes anyway.
@@ -175,22 +175,29 @@ QT_CRASH = "Qt's own crash in its xcb set-up, as plain Qt's"
 # first messages Xlib may see the broken connection (and end the process
 # with exit(1)) before Qt's xcb code reads the reply that never came.
 PLAIN_STARTS = 3
+# Plain Qt without a session bus has libdbus start one (dbus-launch), which
+# makes an X window of its own on the display being counted: with a machine
+# id, as every Debian system has, Qt 6.8.2 asks for the bus before its first
+# window. The program names an unreachable bus for itself; plain Qt is given
+# the same, so that the two starts differ only in what the row compares.
+PLAIN_ENV = {"DBUS_SESSION_BUS_ADDRESS": "unix:path=/dev/null"}
 
 
 def _plain_qt_crashes(session, after, midway):
     """Whether plain Qt, its display cut at the same message, crashes too."""
     for _ in range(PLAIN_STARTS):
-        plain = _try_dying(session, after, "plain", midway, helper("PlainQt"), "PlainQt")
+        plain = _try_dying(session, after, "plain", midway, helper("PlainQt"), "PlainQt", PLAIN_ENV)
         if plain.wait() == -signal.SIGSEGV:
             return True
     return False
 
 
-def _count_start(session, path, title):
+def _count_start(session, path, title, env=None):
     """The server's messages of a whole start up to the mapped window, and
     how many had gone back when the first window was asked for."""
     proxy = DisplayProxy(session.display)
-    counted = session.start([path], "counted", env={**session.env, "DISPLAY": proxy.display})
+    counted = session.start([path], "counted",
+                            env={**session.env, **(env or {}), "DISPLAY": proxy.display})
     session.wait("the counted start's window mapped",
                  lambda: session.windows_of(counted.pid, title) or not counted.running())
     messages, first_window = proxy.messages, proxy.first_window
@@ -220,7 +227,7 @@ def test_server_dies_anywhere_in_the_start(desktop_session, midway):
     messages, first_window = _count_start(session, program(), TITLE)
     assert messages > TRIES, f"a start takes {messages} messages from the server"
     assert first_window is not None, "the program asked for no window"
-    plain = _count_start(session, helper("PlainQt"), "PlainQt")[1]
+    plain = _count_start(session, helper("PlainQt"), "PlainQt", PLAIN_ENV)[1]
     assert plain == first_window, \
         f"plain Qt asks for its first window after {plain} messages, the program after {first_window}"
     outcomes = []
