@@ -47,7 +47,8 @@ debian13: deps
 # packages in the root. A Qt of another key (another version, compiler or
 # option) configures the build afresh: its cache would keep the old Qt's.
 windows: build debian13
-	tools/in-debian13 sh -c 'qt=$$(tools/windows-qt | tail -n 1) && fresh= && \
+	tools/in-debian13 sh -c 'tools/windows-qt >/dev/null && qt=$$(tools/windows-qt --print-prefix) && \
+	fresh= && \
 	{ grep -qx "Qt6_DIR:PATH=$$qt/lib/cmake/Qt6" $(WINDOWS_BUILD)/CMakeCache.txt 2>/dev/null || \
 	    fresh=--fresh; } && \
 	cmake $$fresh -S . -B $(WINDOWS_BUILD) $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release \

@@ -85,7 +85,7 @@ wp_qt_source() {
         local sudo=()
         [[ $(id -u) -ne 0 ]] && sudo=(sudo)
         if ! apt-cache showsrc qt6-base 2>/dev/null | grep -q "^Version: $version\$" &&
-            cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list 2>/dev/null | grep -q '^deb-src '; then
+            grep -qs '^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/*.list; then
             log "refreshing the package lists for qt6-base's source"
             "${sudo[@]}" apt-get update -q >&2
         fi
