@@ -334,9 +334,9 @@ def test_this_windows_has_its_fonts(windows):
 # control | caption | region width | font of the description | height | style |
 # text colour | the fonts it may be drawn in, the first this Windows has
 FONTS = [
-    ("label|Zeichen eintragen", "Zeichen eintragen", 124, "MS Sans Serif", -11, "regular",
+    ("ROLE_LABEL|Zeichen eintragen", "Zeichen eintragen", 124, "MS Sans Serif", -11, "regular",
      (0, 0, 0), ("Microsoft Sans Serif", "Liberation Sans")),
-    ("label|Prozeduranwendungen", "Prozeduranwendungen", 370, "Times New Roman", -27, "bolditalic",
+    ("ROLE_LABEL|Prozeduranwendungen", "Prozeduranwendungen", 370, "Times New Roman", -27, "bolditalic",
      (0, 128, 0), ("Liberation Serif",)),
 ]
 
